@@ -1,0 +1,10 @@
+#include "engine/base/Random.h"
+
+namespace eng {
+
+Random& random() {
+  static Random r(1);
+  return r;
+}
+
+}  // namespace eng

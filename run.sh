@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Set up what is missing, build what changed, then start the game (./run.sh [ARGS...])
+# or run the whole test suite (./run.sh test), sanitizer build included.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
+          libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
+          libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "run.sh: installing ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2
+    apt-get install -y -qq "${missing[@]}" >&2
+  else
+    echo "run.sh: missing packages; run: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+jobs=$(nproc)
+build() { # build DIR [cmake args...]
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
+  fi
+  cmake --build "$dir" -j "$jobs" >&2
+}
+
+if [ "${1:-}" = "test" ]; then
+  shift
+  build build
+  ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+else
+  build build
+  exec ./build/schooltrip "$@"
+fi
