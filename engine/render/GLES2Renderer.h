@@ -1,0 +1,94 @@
+// Draws render queues with OpenGL ES 2: batched quads, stencil clipping, scissors, layers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Framebuffer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureStore.h"
+#include "engine/scene/RenderQueue.h"
+
+namespace eng {
+
+class GLES2Renderer final : public Renderer {
+ public:
+  // Needs the GL context it will draw with to be current, now and at every call.
+  GLES2Renderer();
+  ~GLES2Renderer() override;
+  GLES2Renderer(const GLES2Renderer&) = delete;
+  GLES2Renderer& operator=(const GLES2Renderer&) = delete;
+
+  void render(const RenderQueue& queue, Size target, Color4B clear = {0, 0, 0, 255}) override;
+  int lastDrawCalls() const override { return _drawCalls; }
+
+  // After the GL context was lost and a new one made current: every GL object is forgotten
+  // (not deleted: the old context took them along) and pictures upload again on next use.
+  void contextRecreated();
+  // Changes each time GL objects are made anew; textures carry the value they were uploaded at.
+  unsigned generation() const { return _generation; }
+  // Atlas pages in use (the frame-cost report).
+  std::size_t atlasPages() const { return _textures ? _textures->pageCount() : 0; }
+
+ private:
+  struct GpuVertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+  };
+    // Colour draws; Mask and AlphaMask write the stencil only (AlphaMask discards by alpha);
+  // Skip drops quads of a mask nested deeper than the stencil has bits.
+  enum class Pass : uint8_t { Colour, Mask, AlphaMask, Skip };
+  struct StencilLevel {
+    bool inverted = false;
+    bool active = false;  // false past the stencil's eight levels: clips nothing
+  };
+  struct Group {
+    std::vector<StencilLevel> outerStencil;
+    unsigned outerFramebuffer = 0;
+    bool layered = false;  // false when no layer could be made: drawn straight, unfaded
+  };
+
+  bool ensureResources();
+  void releaseResources();
+  void draw(const RenderCommand& command);
+  void addQuad(const RenderCommand& command);
+  void appendQuad(const detail::TexturePlacement& at, const Vertex (&v)[4]);
+  void flush();
+  void setPass(Pass pass, float threshold);
+  void beginStencil(float threshold, bool inverted);
+  void beginStencilContent();
+  void endStencil();
+  void applyStencilTest();
+  void pushScissor(const Rect& rect);
+  void popScissor();
+  void applyScissor();
+  void beginGroup();
+  void endGroup(uint8_t opacity);
+  int activeStencilLevels() const;
+
+  unsigned _generation = 0;
+  bool _ready = false;
+  bool _broken = false;
+  std::unique_ptr<detail::TextureStore> _textures;
+  detail::ShaderProgram _colourProgram, _maskProgram;
+  int _colourScale = -1, _maskScale = -1, _maskThreshold = -1;
+  unsigned _vertexBuffer = 0, _indexBuffer = 0;
+
+  // Per frame.
+  Size _target;
+  int _drawCalls = 0;
+  int _stencilBits = 0;
+  std::vector<GpuVertex> _vertices;
+  unsigned _batchTexture = 0;
+  BlendMode _batchBlend = BlendMode::Normal;
+  Pass _pass = Pass::Colour;
+  float _threshold = 1.0f;
+  std::vector<StencilLevel> _stencil;
+  std::vector<Rect> _scissors;
+  std::vector<Group> _groups;
+  std::vector<std::unique_ptr<detail::Framebuffer>> _layers;
+  unsigned _baseFramebuffer = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,133 @@
+#include "engine/render/OffscreenContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace eng {
+
+namespace {
+
+constexpr EGLint ConfigAttributes[] = {
+    EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+    EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
+    EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
+    EGL_DEPTH_SIZE,   24,              EGL_STENCIL_SIZE,    8,
+    EGL_NONE};
+constexpr EGLint ContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+
+bool clientHasExtension(const char* name) {
+  const char* all = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  return all && std::strstr(all, name);
+}
+
+EGLDisplay surfacelessDisplay() {
+  if (!clientHasExtension("EGL_MESA_platform_surfaceless")) return EGL_NO_DISPLAY;
+  auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+      eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (!getPlatformDisplay) return EGL_NO_DISPLAY;
+  return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+EGLDisplay defaultDisplay() { return eglGetDisplay(EGL_DEFAULT_DISPLAY); }
+
+struct Attempt {
+  const char* label;
+  EGLDisplay (*display)();
+};
+// In order of preference: the surfaceless platform needs no display server at all.
+constexpr Attempt Attempts[] = {{"surfaceless", surfacelessDisplay}, {"pbuffer", defaultDisplay}};
+
+std::string eglFailure(const char* step) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s failed (EGL error 0x%04x)", step, unsigned(eglGetError()));
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height,
+                                                           std::string& error) {
+  if (width <= 0 || height <= 0) {
+    error = "offscreen context needs a positive size";
+    return nullptr;
+  }
+  // Without a display a hardware driver has nothing to offer; software GL also gives the
+  // same pixels on every machine. Someone who set the variable keeps their choice.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+
+  std::string reasons;
+  for (const Attempt& attempt : Attempts) {
+    const EGLDisplay display = attempt.display();
+    auto fail = [&](const std::string& why) {
+      reasons += (reasons.empty() ? "" : "; ") + std::string(attempt.label) + ": " + why;
+    };
+    if (display == EGL_NO_DISPLAY) {
+      fail("no display");
+      continue;
+    }
+    if (!eglInitialize(display, nullptr, nullptr)) {
+      fail(eglFailure("eglInitialize"));
+      continue;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+      fail(eglFailure("eglBindAPI"));
+      continue;
+    }
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, ConfigAttributes, &config, 1, &count) || count < 1) {
+      fail("no RGBA8 / depth 24 / stencil 8 configuration");
+      continue;
+    }
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE) {
+      fail(eglFailure("eglCreatePbufferSurface"));
+      continue;
+    }
+    EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, ContextAttributes);
+    if (context == EGL_NO_CONTEXT) {
+      fail(eglFailure("eglCreateContext"));
+      eglDestroySurface(display, surface);
+      continue;
+    }
+    if (!eglMakeCurrent(display, surface, surface, context)) {
+      fail(eglFailure("eglMakeCurrent"));
+      eglDestroyContext(display, context);
+      eglDestroySurface(display, surface);
+      continue;
+    }
+    std::unique_ptr<OffscreenContext> made(new OffscreenContext());
+    made->_display = display;
+    made->_surface = surface;
+    made->_context = context;
+    made->_width = width;
+    made->_height = height;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    made->_description = std::string(attempt.label) + ": " + (renderer ? renderer : "unknown");
+    return made;
+  }
+  error = "no offscreen GL context (" + reasons + ")";
+  return nullptr;
+}
+
+OffscreenContext::~OffscreenContext() {
+  // The display stays initialised: other contexts in the process may share it.
+  if (eglGetCurrentContext() == _context) {
+    eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  }
+  eglDestroyContext(_display, _context);
+  eglDestroySurface(_display, _surface);
+}
+
+bool OffscreenContext::makeCurrent() {
+  return eglMakeCurrent(_display, _surface, _surface, _context) == EGL_TRUE;
+}
+
+}  // namespace eng

@@ -1,0 +1,31 @@
+// Places rectangles on a fixed-size page in horizontal shelves (atlas pages).
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace eng::detail {
+
+class ShelfPacker {
+ public:
+  struct Spot {
+    int x = 0, y = 0;
+  };
+
+  ShelfPacker(int width, int height) : _width(width), _height(height) {}
+  // A free spot for a w x h rectangle, or nullopt when the page has no room left.
+  std::optional<Spot> insert(int w, int h);
+  void reset() { _shelves.clear(); _top = 0; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+
+ private:
+  struct Shelf {
+    int y, height, used;
+  };
+  int _width, _height;
+  int _top = 0;
+  std::vector<Shelf> _shelves;
+};
+
+}  // namespace eng::detail
