@@ -24,6 +24,8 @@ struct Image {
   static std::optional<Image> loadPng(const std::string& path);
   // Decode a PNG or JPEG file by sniffing its first bytes.
   static std::optional<Image> load(const std::string& path);
+  // Same without the log line: the reason goes to `error` (callers that log their own line).
+  static std::optional<Image> tryLoad(const std::string& path, std::string& error);
   // Write by the path's extension: ".jpg"/".jpeg" as JPEG, anything else as PNG.
   // Returns false (with a log line giving the reason) when the file cannot be written.
   bool save(const std::string& path) const;

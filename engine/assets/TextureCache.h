@@ -19,6 +19,12 @@ class TextureCache {
   Texture* addImage(const std::string& name, Image image);
   Texture* find(const std::string& name) const;
   void removeAll();
+
+  // The stand-in picture: magenta with a darker cross, so a gap in the art shows on screen.
+  static Image placeholderImage();
+
+ private:
+  std::unordered_map<std::string, RefPtr<Texture>> _textures;
 };
 
 }  // namespace eng

@@ -1,0 +1,69 @@
+#include "engine/assets/FileBytes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace eng::detail {
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string reasonFromErrno() { return std::strerror(errno); }
+}  // namespace
+
+std::optional<std::string> readFileBytes(const std::string& path, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder";
+    return std::nullopt;
+  }
+  FilePtr f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    error = reasonFromErrno();
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buf[64 * 1024];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, n);
+  if (std::ferror(f.get())) {
+    error = reasonFromErrno();
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  std::string temp = path + ".partial";
+  {
+    FilePtr f(std::fopen(temp.c_str(), "wb"));
+    if (!f) {
+      error = reasonFromErrno();
+      return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    ok = std::fflush(f.get()) == 0 && ok;
+    if (!ok) {
+      error = reasonFromErrno();
+      f.reset();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    error = ec.message();
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,43 @@
+#include "tools/SoundManifest.h"
+
+namespace placeholders {
+
+namespace {
+constexpr float MaxSeconds = 60;
+}  // namespace
+
+std::vector<SoundSpec> parseSoundManifest(std::string_view text, const std::string& file,
+                                          Problems& problems) {
+  std::vector<SoundSpec> specs;
+  std::optional<nlohmann::json> root = parseManifestObject(text, file, problems);
+  if (!root) return specs;
+  for (auto& [name, entry] : root->items()) {
+    if (!isSafeBareName(name) || !entry.is_object()) {
+      problems.push_back(file + ": entry \"" + name +
+                         "\" skipped: needs a bare file name and an object of fields");
+      continue;
+    }
+    SoundSpec spec;
+    spec.name = name;
+    if (auto kind = entry.find("kind"); kind != entry.end()) {
+      if (*kind == "music" || *kind == "effect") spec.music = *kind == "music";
+      else problems.push_back(file + ": \"" + name + "\": field \"kind\" ignored: expected " +
+                              "\"effect\" or \"music\", found " + kind->dump());
+    }
+    if (auto seconds = entry.find("seconds"); seconds != entry.end()) {
+      if (seconds->is_number() && seconds->get<float>() > 0 && seconds->get<float>() <= MaxSeconds)
+        spec.seconds = seconds->get<float>();
+      else problems.push_back(file + ": \"" + name + "\": field \"seconds\" ignored: expected " +
+                              "a number above 0 and at most 60, found " + seconds->dump());
+    }
+    specs.push_back(std::move(spec));
+  }
+  return specs;
+}
+
+std::string generatedSoundName(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + ".wav";
+}
+
+}  // namespace placeholders
