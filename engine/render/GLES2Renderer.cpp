@@ -200,6 +200,8 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
   glStencilMask(0xff);
 }
 
+void GLES2Renderer::finish() { glFinish(); }
+
 void GLES2Renderer::draw(const RenderCommand& command) {
   switch (command.kind) {
     case RenderCommand::Kind::Quad: addQuad(command); break;

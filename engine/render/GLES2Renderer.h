@@ -22,6 +22,8 @@ class GLES2Renderer final : public Renderer {
 
   void render(const RenderQueue& queue, Size target, Color4B clear = {0, 0, 0, 255}) override;
   int lastDrawCalls() const override { return _drawCalls; }
+  // Waits until the GPU has finished what was drawn (frame timing without a buffer swap).
+  void finish();
 
   // After the GL context was lost and a new one made current: every GL object is forgotten
   // (not deleted: the old context took them along) and pictures upload again on next use.
