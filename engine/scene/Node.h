@@ -153,6 +153,14 @@ class Node : public Ref {
   Node();
   ~Node() override;
   void sortChildrenIfNeeded() const;
+  // Children in drawing order visited around the node's own draw (shared by the clippers).
+  void visitChildrenAndSelf(RenderQueue& queue, const Affine& nodeToWorld, uint8_t opacity,
+                            Color3B color);
+  // Drawing order is numbered afresh by each pass over the running scene.
+  static void resetDrawOrder();
+  static unsigned nextDrawOrder();
+  // A node's values may be NaN only by a fault upstream; say which node refused them.
+  bool refuseNonFinite(const char* what, float x, float y) const;
 
   Node* _parent = nullptr;
   mutable std::vector<Node*> _children;
@@ -173,8 +181,11 @@ class Node : public Ref {
   std::string _name;
   mutable Affine _transform;
   mutable bool _transformDirty = true;
+  bool _transitionFinished = false;
+  bool _hasEventListeners = false;  // the dispatcher is told when the node goes
 
   friend class Director;
+  friend class EventDispatcher;
 };
 
 }  // namespace eng

@@ -1,0 +1,17 @@
+// The root of what the director runs and draws; content size is the window size.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class Scene : public Node {
+ public:
+  static Scene* create();
+  bool init() override;
+
+ protected:
+  Scene() = default;
+};
+
+}  // namespace eng
