@@ -1,0 +1,98 @@
+#include "engine/platform/HostLogic.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+
+#include "engine/core/Director.h"
+#include "engine/input/KeyCode.h"
+
+namespace eng {
+
+namespace {
+struct KeyAlias {
+  int platformKey;
+  int engineKey;
+};
+// A keyboard has no back key: the keys a desktop player reaches for to leave a screen stand in.
+constexpr KeyAlias KeyAliases[] = {
+    {SDLK_ESCAPE, KeyCode::Back},
+    {SDLK_BACKSPACE, KeyCode::Back},
+    {SDLK_AC_BACK, KeyCode::Back},
+};
+}  // namespace
+
+PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available) {
+  if (requested.width <= 0 || requested.height <= 0) return requested;
+  if (available.width <= 0 || available.height <= 0) return requested;
+  if (requested.width <= available.width && requested.height <= available.height) return requested;
+  // Whole-number arithmetic: a float scale lands a pixel short on exact ratios.
+  const int64_t rw = requested.width, rh = requested.height;
+  const int64_t aw = available.width, ah = available.height;
+  if (rw * ah >= rh * aw) return {available.width, std::max(1, int(rh * aw / rw))};
+  return {std::max(1, int(rw * ah / rh)), available.height};
+}
+
+Vec2 toWindowPoint(float x, float yDown, int windowHeight) {
+  return {x, static_cast<float>(windowHeight) - yDown};
+}
+
+int engineKeyCode(int platformKey) {
+  for (const KeyAlias& alias : KeyAliases) {
+    if (alias.platformKey == platformKey) return alias.engineKey;
+  }
+  return platformKey;
+}
+
+double clampFrameTime(double measured) {
+  if (!(measured > 0.0)) return 0.0;
+  const double longest = Director::MaxFrameTime;
+  return measured < longest ? measured : longest;
+}
+
+int FingerIds::press(int64_t finger, Vec2 point) {
+  int existing = move(finger, point);
+  if (existing >= 0) return existing;
+  int id = 1;
+  for (bool taken = true; taken; ) {
+    taken = false;
+    for (const Entry& e : _down) {
+      if (e.id == id) {
+        taken = true;
+        ++id;
+        break;
+      }
+    }
+  }
+  _down.push_back({finger, id, point});
+  return id;
+}
+
+int FingerIds::move(int64_t finger, Vec2 point) {
+  for (Entry& e : _down) {
+    if (e.finger == finger) {
+      e.last = point;
+      return e.id;
+    }
+  }
+  return -1;
+}
+
+int FingerIds::lift(int64_t finger) {
+  for (auto it = _down.begin(); it != _down.end(); ++it) {
+    if (it->finger == finger) {
+      int id = it->id;
+      _down.erase(it);
+      return id;
+    }
+  }
+  return -1;
+}
+
+void FingerIds::liftAll(const std::function<void(int id, Vec2 last)>& lifted) {
+  std::vector<Entry> down;
+  down.swap(_down);
+  for (const Entry& e : down) lifted(e.id, e.last);
+}
+
+}  // namespace eng

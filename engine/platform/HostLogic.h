@@ -1,0 +1,55 @@
+// The host's decisions that need no window: window fitting, touch points, key codes, frame time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace eng {
+
+// A whole number of window pixels (= points).
+struct PixelSize {
+  int width = 0, height = 0;
+  constexpr bool operator==(const PixelSize&) const = default;
+};
+
+// The window as asked for, shrunk to fit the space the display offers while keeping its own
+// width-to-height ratio; a window that fits, or an empty display, is left as asked.
+PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available);
+
+// A point of the window's own system (origin top-left, y down) in window points (origin
+// bottom-left, y up).
+Vec2 toWindowPoint(float x, float yDown, int windowHeight);
+
+// The engine's key code for a platform key: every "go back" key is the back key.
+int engineKeyCode(int platformKey);
+
+// The frame time the game gets: measured time, never negative, at most the director's longest
+// frame so that a stall (a dragged window, a debugger) cannot throw objects across the screen.
+double clampFrameTime(double measured);
+
+// Gives each finger on the screen a small touch id (the mouse keeps id 0), reused once free.
+class FingerIds {
+ public:
+  // The id for a finger that just went down at a point.
+  int press(int64_t finger, Vec2 point);
+  // The id of a finger already down (its point updated), or -1.
+  int move(int64_t finger, Vec2 point);
+  // Frees the finger's id; returns it, or -1 for a finger not down.
+  int lift(int64_t finger);
+  // Frees every id, telling each with the finger's last point (to cancel those touches).
+  void liftAll(const std::function<void(int id, Vec2 last)>& lifted);
+  std::size_t down() const { return _down.size(); }
+
+ private:
+  struct Entry {
+    int64_t finger;
+    int id;
+    Vec2 last;
+  };
+  std::vector<Entry> _down;
+};
+
+}  // namespace eng

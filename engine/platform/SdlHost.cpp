@@ -1,0 +1,285 @@
+#include "engine/platform/SdlHost.h"
+
+#include <SDL.h>
+
+#include "engine/core/Director.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/GLES2Renderer.h"
+
+namespace eng {
+
+namespace {
+// The view the delegate asks for is the host's window: asking titles and shows it.
+class WindowView final : public GLView {
+ public:
+  WindowView(const std::string& title, Size frameSize) : GLView(title, frameSize) {}
+};
+
+PixelSize usableDisplaySize(SDL_Window* window) {
+  SDL_Rect bounds{};
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &bounds) != 0) return {};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (window) SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+  return {bounds.w - left - right, bounds.h - top - bottom};
+}
+
+void setContextAttributes(const GLContextAttrs& attrs) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+}  // namespace
+
+struct SdlHost::Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<GLES2Renderer> renderer;
+  bool videoStarted = false;
+
+  ~Window() {
+    if (renderer) {
+      Director::getInstance()->setRenderer(nullptr);
+      renderer.reset();
+    }
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+SdlHost::SdlHost(HostOptions options) : _options(options) {}
+
+SdlHost::~SdlHost() {
+  GLView::setMaker({});
+  _window.reset();
+}
+
+HostResult SdlHost::run(Application& app) {
+  HostResult opened = open(app);
+  if (opened != HostResult::Closed) {
+    _window.reset();
+    return opened;
+  }
+  GLView::setMaker([this](const std::string& title) -> GLView* {
+    SDL_SetWindowTitle(_window->window, title.c_str());
+    SDL_ShowWindow(_window->window);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(_window->window, &width, &height);
+    auto* view = new WindowView(title, Size(float(width), float(height)));
+    view->autorelease();
+    return view;
+  });
+  if (!app.applicationDidFinishLaunching()) {
+    GLView::setMaker({});
+    _window.reset();
+    return HostResult::LaunchFailed;
+  }
+  // A delegate that never asked for its view still gets to be seen.
+  SDL_ShowWindow(_window->window);
+  loop(app);
+  GLView::setMaker({});
+  _window.reset();
+  return HostResult::Closed;
+}
+
+HostResult SdlHost::open(Application& app) {
+  _window = std::make_unique<Window>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    _error = SDL_GetError();
+    return HostResult::NoDisplay;
+  }
+  _window->videoStarted = true;
+  if (SDL_GetNumVideoDisplays() < 1) {
+    _error = "no video display";
+    return HostResult::NoDisplay;
+  }
+  // Our renderer speaks GLES2 through EGL; ask SDL for the same path on X11 too.
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  setContextAttributes(app.initGLContextAttrs());
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  PixelSize size = fitWindowToDisplay(_options.windowSize, usableDisplaySize(nullptr));
+  _window->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     size.width, size.height, flags);
+  if (!_window->window) {
+    _error = SDL_GetError();
+    return HostResult::NoDisplay;
+  }
+  if (!_options.fullscreen) {
+    // Only now are the window's borders known; they take room from the display too.
+    PixelSize fitted = fitWindowToDisplay(_options.windowSize, usableDisplaySize(_window->window));
+    if (!(fitted == size)) {
+      SDL_SetWindowSize(_window->window, fitted.width, fitted.height);
+      SDL_SetWindowPosition(_window->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  _window->context = SDL_GL_CreateContext(_window->window);
+  if (!_window->context) {
+    _error = SDL_GetError();
+    return HostResult::NoGLContext;
+  }
+  SDL_GL_MakeCurrent(_window->window, _window->context);
+  SDL_GL_SetSwapInterval(1);
+  _window->renderer = std::make_unique<GLES2Renderer>();
+  Director::getInstance()->setRenderer(_window->renderer.get());
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(_window->window, &width, &height);
+  resized(width, height);
+  return HostResult::Closed;
+}
+
+void SdlHost::resized(int width, int height) {
+  Size size{float(width), float(height)};
+  Director::getInstance()->setWinSize(size);
+  if (GLView* view = GLView::getInstalled()) view->setFrameSize(size);
+}
+
+void SdlHost::loop(Application& app) {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Director* director = Director::getInstance();
+  _lastFrame = SDL_GetPerformanceCounter();
+  while (!_quit) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(app, event);
+    if (_quit || director->isEndRequested()) break;
+    // Stopped (the application is in the background): no frames, and none owed afterwards.
+    if (!director->isAnimating()) {
+      _wasAnimating = false;
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (!_wasAnimating) _lastFrame = start;
+    _wasAnimating = true;
+    double dt = clampFrameTime(double(start - _lastFrame) / double(frequency));
+    _lastFrame = start;
+    director->mainLoop(static_cast<float>(dt));
+    SDL_GL_SwapWindow(_window->window);
+    double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
+    double left = app.getAnimationInterval() - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+  }
+}
+
+void SdlHost::handle(Application& app, const SDL_Event& event) {
+  Director* director = Director::getInstance();
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(_window->window, &windowWidth, &windowHeight);
+  switch (event.type) {
+    case SDL_QUIT:
+      _quit = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      toBackground(app);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      toForeground(app);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          toBackground(app);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          toForeground(app);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          int width = 0, height = 0;
+          SDL_GL_GetDrawableSize(_window->window, &width, &height);
+          resized(width, height);
+          break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+          _quit = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touch screens also send made-up mouse events; the finger events already said it.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (_background || _mouseDown) break;
+      _mouseDown = true;
+      director->queueTouchBegan(0, toWindowPoint(float(event.button.x), float(event.button.y),
+                                                 windowHeight));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+      director->queueTouchMoved(0, toWindowPoint(float(event.motion.x), float(event.motion.y),
+                                                 windowHeight));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (!_mouseDown) break;
+      _mouseDown = false;
+      director->queueTouchEnded(0, toWindowPoint(float(event.button.x), float(event.button.y),
+                                                 windowHeight));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (_background) break;
+      Vec2 point = toWindowPoint(event.tfinger.x * float(windowWidth),
+                                 event.tfinger.y * float(windowHeight), windowHeight);
+      if (event.type == SDL_FINGERDOWN) {
+        director->queueTouchBegan(_fingers.press(event.tfinger.fingerId, point), point);
+      } else if (event.type == SDL_FINGERMOTION) {
+        int id = _fingers.move(event.tfinger.fingerId, point);
+        if (id >= 0) director->queueTouchMoved(id, point);
+      } else {
+        int id = _fingers.lift(event.tfinger.fingerId);
+        if (id >= 0) director->queueTouchEnded(id, point);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!event.key.repeat) director->queueKeyPressed(engineKeyCode(event.key.keysym.sym));
+      break;
+    case SDL_KEYUP:
+      director->queueKeyReleased(engineKeyCode(event.key.keysym.sym));
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::cancelTouches() {
+  Director* director = Director::getInstance();
+  if (_mouseDown) {
+    int x = 0, y = 0, height = 0;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowSize(_window->window, nullptr, &height);
+    director->queueTouchCancelled(0, toWindowPoint(float(x), float(y), height));
+    _mouseDown = false;
+  }
+  _fingers.liftAll([director](int id, Vec2 last) { director->queueTouchCancelled(id, last); });
+}
+
+void SdlHost::toBackground(Application& app) {
+  if (_background) return;
+  _background = true;
+  // A finger that was down when the window went away will never come up here.
+  cancelTouches();
+  app.applicationDidEnterBackground();
+}
+
+void SdlHost::toForeground(Application& app) {
+  if (!_background) return;
+  _background = false;
+  app.applicationWillEnterForeground();
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// The desktop host: an SDL2 window with an OpenGL ES 2 context, input turned into touches and
+// keys, the application's background/foreground events, and the real-time frame loop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/HostLogic.h"
+
+union SDL_Event;
+
+namespace eng {
+
+class Application;
+
+struct HostOptions {
+  PixelSize windowSize{768, 1024};
+  bool fullscreen = false;
+};
+
+enum class HostResult {
+  Closed,        // the player closed the window
+  NoDisplay,     // no video device or no window could be made
+  NoGLContext,   // a window, but no OpenGL ES 2 context with the asked-for bits
+  LaunchFailed,  // the application's launch reported failure
+};
+
+class SdlHost {
+ public:
+  explicit SdlHost(HostOptions options = {});
+  ~SdlHost();
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Opens the window, launches the application and runs frames until the window closes.
+  HostResult run(Application& app);
+  // What SDL said when run() gave up (empty after a clean close).
+  const std::string& error() const { return _error; }
+
+ private:
+  struct Window;
+  HostResult open(Application& app);
+  void loop(Application& app);
+  void handle(Application& app, const SDL_Event& event);
+  void toBackground(Application& app);
+  void toForeground(Application& app);
+  void cancelTouches();
+  void resized(int width, int height);
+
+  HostOptions _options;
+  std::string _error;
+  std::unique_ptr<Window> _window;
+  bool _quit = false;
+  bool _background = false;
+  bool _wasAnimating = true;
+  bool _mouseDown = false;
+  FingerIds _fingers;
+  uint64_t _lastFrame = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <SDL_keycode.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/platform/HostLogic.h"
+
+namespace {
+
+using eng::PixelSize;
+
+TEST(WindowFit, ShrinksToTheDisplayKeepingThePortraitShape) {
+  struct Case {
+    PixelSize requested;
+    PixelSize display;
+    PixelSize expected;
+  };
+  const Case cases[] = {
+      {{768, 1024}, {1920, 1080}, {768, 1024}},  // fits
+      {{768, 1024}, {768, 1024}, {768, 1024}},   // exactly fits
+      {{768, 1024}, {1366, 738}, {553, 738}},    // short laptop screen: height decides
+      {{768, 1024}, {600, 2000}, {600, 800}},    // narrow display: width decides
+      {{600, 800}, {1024, 700}, {525, 700}},
+      {{1536, 2048}, {1024, 1400}, {1024, 1365}},
+      {{768, 1024}, {0, 0}, {768, 1024}},        // display unknown: left as asked
+  };
+  for (const Case& c : cases) {
+    PixelSize got = eng::fitWindowToDisplay(c.requested, c.display);
+    EXPECT_EQ(got, c.expected) << c.requested.width << "x" << c.requested.height << " on "
+                               << c.display.width << "x" << c.display.height << " gave "
+                               << got.width << "x" << got.height;
+    if (c.display.width > 0 && !(got == c.requested)) {
+      double asked = double(c.requested.width) / c.requested.height;
+      double given = double(got.width) / got.height;
+      EXPECT_NEAR(given, asked, 1.0 / got.height) << "shape kept within a pixel";
+      EXPECT_TRUE(got.width <= c.display.width && got.height <= c.display.height);
+    }
+  }
+}
+
+TEST(TouchPoints, WindowRowsFlipToABottomLeftOrigin) {
+  struct Case {
+    float x, yDown;
+    int height;
+    float expectX, expectY;
+  };
+  const Case cases[] = {
+      {0, 0, 1024, 0, 1024},     // top-left corner
+      {767, 1024, 1024, 767, 0},  // bottom edge
+      {384, 256, 1024, 384, 768},
+      {10.5f, 100, 600, 10.5f, 500},
+  };
+  for (const Case& c : cases) {
+    eng::Vec2 p = eng::toWindowPoint(c.x, c.yDown, c.height);
+    EXPECT_FLOAT_EQ(p.x, c.expectX);
+    EXPECT_FLOAT_EQ(p.y, c.expectY);
+  }
+}
+
+TEST(KeyCodes, EveryGoBackKeyIsTheBackKeyAndOthersKeepTheirCode) {
+  struct Case {
+    int sdlKey;
+    int engineKey;
+  };
+  const Case cases[] = {
+      {SDLK_ESCAPE, eng::KeyCode::Back}, {SDLK_BACKSPACE, eng::KeyCode::Back},
+      {SDLK_AC_BACK, eng::KeyCode::Back}, {SDLK_a, SDLK_a},
+      {SDLK_SPACE, SDLK_SPACE},          {SDLK_RETURN, SDLK_RETURN},
+      {SDLK_LEFT, SDLK_LEFT},
+  };
+  EXPECT_EQ(eng::KeyCode::Back, 6);
+  for (const Case& c : cases) EXPECT_EQ(eng::engineKeyCode(c.sdlKey), c.engineKey) << c.sdlKey;
+}
+
+TEST(FrameTime, MeasuredTimeIsClampedToAStep) {
+  struct Case {
+    double measured, expected;
+  };
+  const Case cases[] = {
+      {1.0 / 60, 1.0 / 60}, {0.1, 0.1}, {0.25, 0.1}, {30.0, 0.1}, {0.0, 0.0}, {-0.01, 0.0},
+      {NAN, 0.0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(eng::clampFrameTime(c.measured), c.expected, 1e-7) << c.measured;
+}
+
+TEST(FingerIds, FingersGetSmallIdsApartFromTheMouseAndReuseFreedOnes) {
+  eng::FingerIds ids;
+  const int64_t a = 0x7fff00000001, b = 42, c = -5;
+  EXPECT_EQ(ids.press(a, {1, 1}), 1);
+  EXPECT_EQ(ids.press(b, {2, 2}), 2);
+  EXPECT_EQ(ids.press(a, {3, 3}), 1) << "a finger already down keeps its id";
+  EXPECT_EQ(ids.move(b, {4, 4}), 2);
+  EXPECT_EQ(ids.move(c, {5, 5}), -1);
+  EXPECT_EQ(ids.lift(a), 1);
+  EXPECT_EQ(ids.lift(a), -1);
+  EXPECT_EQ(ids.press(c, {6, 6}), 1) << "the lowest free id is reused";
+  EXPECT_EQ(ids.press(a, {7, 7}), 3);
+
+  std::map<int, eng::Vec2> cancelled;
+  ids.liftAll([&](int id, eng::Vec2 last) { cancelled[id] = last; });
+  EXPECT_EQ(ids.down(), 0u);
+  const std::map<int, eng::Vec2> expected = {{1, {6, 6}}, {2, {4, 4}}, {3, {7, 7}}};
+  EXPECT_EQ(cancelled, expected);
+}
+
+}  // namespace
