@@ -25,6 +25,8 @@ class Director {
   // A longer frame (a stall, a debugger) is cut to this so the game never jumps far.
   static constexpr float MaxFrameTime = 0.1f;
   static constexpr float DefaultFadeDuration = 0.5f;
+  // Portrait tablet, the size play scripts start with.
+  static constexpr Size DefaultWinSize{768, 1024};
 
   static Director* getInstance();
 
@@ -115,8 +117,9 @@ class Director {
   void finishTransition();
   void endScene(Scene* scene);
   void notifySceneChange(Scene* scene, float fade);
+  static void numberInDrawingOrder(Node* node);
 
-  Size _winSize{768, 1024};
+  Size _winSize = DefaultWinSize;
   RefPtr<Scene> _runningScene;
   RefPtr<Scene> _outgoingScene;
   std::unique_ptr<PendingSwitch> _pending;

@@ -1,6 +1,7 @@
 // Hands touches and keys to listeners: front-most node first, claims, swallowing.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -64,7 +65,7 @@ class EventDispatcher {
   std::vector<EventListener*> _listeners;  // retained
   std::vector<EventListener*> _pending;    // added during a dispatch; retained
   std::vector<EventListener*> _scratch;    // reused so a dispatch allocates nothing
-  std::vector<ActiveTouch> _touches;
+  std::vector<std::unique_ptr<ActiveTouch>> _touches;  // stable while handlers run
   int _dispatchDepth = 0;
   bool _hasRemoved = false;
   unsigned _nextArrival = 0;

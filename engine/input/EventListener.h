@@ -7,10 +7,9 @@
 #include "engine/base/Ref.h"
 #include "engine/input/Event.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
-
-class Node;
 
 class EventListener : public Ref {
  public:
