@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/engine/assets_test_support.h"
+#include "tools/Generation.h"
+#include "tools/SoundManifest.h"
+#include "tools/ToneSynth.h"
+#include "tools/WavFile.h"
+
+namespace {
+
+using assets_test::TempFolder;
+namespace ph = placeholders;
+
+uint32_t le32(const std::string& s, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, s.data() + at, 4);
+  return v;
+}
+uint16_t le16(const std::string& s, size_t at) {
+  uint16_t v;
+  std::memcpy(&v, s.data() + at, 2);
+  return v;
+}
+
+TEST(WavFile, HeaderDescribesTheSamples) {
+  std::vector<int16_t> samples = {0, 1000, -1000, 32767, -32768};
+  std::string wav = ph::encodeWav(samples, 22050);
+  ASSERT_EQ(wav.size(), 44u + samples.size() * 2);
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+  EXPECT_EQ(le16(wav, 20), 1);  // PCM
+  EXPECT_EQ(le16(wav, 22), 1);  // mono
+  EXPECT_EQ(le32(wav, 24), 22050u);
+  EXPECT_EQ(le32(wav, 28), 22050u * 2);
+  EXPECT_EQ(le16(wav, 34), 16);
+  EXPECT_EQ(wav.substr(36, 4), "data");
+  EXPECT_EQ(le32(wav, 40), samples.size() * 2);
+  for (size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(int16_t(le16(wav, 44 + i * 2)), samples[i]);
+}
+
+int peak(const std::vector<int16_t>& s) {
+  int p = 0;
+  for (int16_t v : s) p = std::max(p, std::abs(int(v)));
+  return p;
+}
+
+TEST(ToneSynth, EffectsLastTheirLengthAndStartAndEndInSilence) {
+  for (float seconds : {0.05f, 0.25f, 1.0f}) {
+    SCOPED_TRACE(seconds);
+    std::vector<int16_t> s = ph::synthesizeEffect("buttonup.mp3", seconds);
+    EXPECT_NEAR(double(s.size()), seconds * ph::SampleRate, 1.0);
+    EXPECT_EQ(s.front(), 0);
+    EXPECT_LE(std::abs(int(s.back())), 200);
+    EXPECT_GT(peak(s), 4000) << "audible";
+  }
+  EXPECT_NEAR(double(ph::synthesizeEffect("x.wav", 0).size()), ph::DefaultEffectSeconds * ph::SampleRate, 1.0);
+}
+
+TEST(ToneSynth, EachNameHasItsOwnStableVoice) {
+  const char* names[] = {"buttonup.mp3", "takephotos.mp3", "penshui.mp3", "jianzi.mp3", "fenpu.wav"};
+  std::set<std::vector<int16_t>> effects;
+  for (const char* n : names) {
+    std::vector<int16_t> s = ph::synthesizeEffect(n, 0.2f);
+    EXPECT_EQ(s, ph::synthesizeEffect(n, 0.2f)) << n;
+    EXPECT_TRUE(effects.insert(s).second) << n << " sounds like another effect";
+  }
+  EXPECT_NE(ph::synthesizeMusic("bg_start.mp3", 4), ph::synthesizeMusic("map.mp3", 4));
+}
+
+TEST(ToneSynth, MusicIsWholeBarsThatLoopWithoutAClick) {
+  for (float seconds : {1.0f, 4.0f, 7.0f}) {
+    SCOPED_TRACE(seconds);
+    std::vector<int16_t> s = ph::synthesizeMusic("bg_makeup.mp3", seconds);
+    const size_t bar = size_t(2.0f * ph::SampleRate);
+    EXPECT_EQ(s.size() % bar, 0u);
+    EXPECT_NEAR(double(s.size()) / ph::SampleRate, seconds, 1.0);
+    EXPECT_GT(peak(s), 4000);
+    // The seam of the loop: both ends are silent, so no step is heard when it wraps.
+    EXPECT_LE(std::abs(int(s.front())), 50);
+    EXPECT_LE(std::abs(int(s.back())), 50);
+  }
+}
+
+TEST(SoundManifest, ReadsKindsAndLengths) {
+  ph::Problems problems;
+  auto specs = ph::parseSoundManifest(R"({
+      "bg_start.mp3": {"kind": "music", "seconds": 6},
+      "buttonup.mp3": {"kind": "effect"},
+      "odd.wav": {"kind": "noise", "seconds": -1},
+      "a/b.wav": {}
+  })", "s.sounds.json", problems);
+  ASSERT_EQ(specs.size(), 3u);
+  std::map<std::string, ph::SoundSpec> byName;
+  for (auto& s : specs) byName[s.name] = s;
+  EXPECT_TRUE(byName["bg_start.mp3"].music);
+  EXPECT_FLOAT_EQ(byName["bg_start.mp3"].seconds, 6);
+  EXPECT_FALSE(byName["buttonup.mp3"].music);
+  EXPECT_FLOAT_EQ(byName["buttonup.mp3"].seconds, 0);
+  EXPECT_FALSE(byName["odd.wav"].music);
+  EXPECT_EQ(problems.size(), 3u);
+  EXPECT_EQ(ph::generatedSoundName("buttonup.mp3"), "buttonup.wav");
+  EXPECT_EQ(ph::generatedSoundName("a.b.ogg"), "a.b.wav");
+  EXPECT_EQ(ph::generatedSoundName("plain"), "plain.wav");
+}
+
+TEST(SoundGeneration, RealSoundsOfTheSameStemWin) {
+  TempFolder pack("soundpack"), out("soundout");
+  pack.write("sounds/x.sounds.json", R"({
+      "buttonup.mp3": {}, "bg_start.mp3": {"kind": "music", "seconds": 2},
+      "kaichang.mp3": {}, "real.mp3": {}, "buttonup.wav": {}
+  })");
+  pack.write("sounds/real.ogg", "a real sound");
+  pack.write("skeletons/kaichang.json", "{}");  // same stem, not a sound
+  out.write("old.wav", "stale");
+  ph::GenerationReport report =
+      ph::generateSounds(out.path(), pack.path(), {pack.file("sounds/x.sounds.json")});
+  EXPECT_FALSE(report.failed);
+  EXPECT_EQ(report.written, 3);
+  EXPECT_EQ(report.fromPack, 1);
+  EXPECT_EQ(report.removed, 1);
+  std::vector<std::string> files = out.fileNames();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"bg_start.wav", "buttonup.wav", "kaichang.wav"}));
+  EXPECT_EQ(report.warnings.size(), 1u) << "buttonup.wav is described twice";
+  std::string wav = assets_test::readBytes(out.file("bg_start.wav"));
+  EXPECT_EQ(le32(wav, 40), uint32_t(2 * ph::SampleRate * 2));
+}
+
+}  // namespace
