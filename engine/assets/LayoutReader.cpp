@@ -1,0 +1,277 @@
+#include "engine/assets/LayoutReader.h"
+
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/assets/AssetIndex.h"
+#include "engine/assets/TextPosition.h"
+#include "engine/base/Log.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::unordered_map<std::string, LayoutReader::Factory>& factories() {
+  static std::unordered_map<std::string, LayoutReader::Factory> table = {
+      {"Node", [](const Json&) -> Node* { return Node::create(); }},
+      {"Sprite", [](const Json&) -> Node* { return Sprite::create(); }},
+      {"Scale9Sprite", [](const Json&) -> Node* { return Scale9Sprite::create(); }},
+      {"LayerColor", [](const Json&) -> Node* { return LayerColor::create(Color4B{255, 255, 255, 255}); }},
+  };
+  return table;
+}
+
+// A layout fault that makes the whole file unusable.
+struct LayoutFault {
+  std::string where, what;
+};
+
+std::optional<Vec2> readPair(const Json& v) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
+  return Vec2(v[0].get<float>(), v[1].get<float>());
+}
+
+std::optional<uint8_t> readByte(const Json& v) {
+  if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 255) return std::nullopt;
+  return uint8_t(v.get<int>());
+}
+
+// Each applier returns an empty view on success, else what the field should have been.
+using Applier = std::string_view (*)(Node* node, const Json& value);
+
+std::string_view applyPicture(Node* node, const Json& v) {
+  auto* sprite = dynamic_cast<Sprite*>(node);
+  if (!sprite) return "only for Sprite and Scale9Sprite";
+  if (!v.is_string()) return "a picture file name";
+  sprite->setTexture(v.get<std::string>());
+  return {};
+}
+
+std::string_view applyCapInsets(Node* node, const Json& v) {
+  auto* nine = dynamic_cast<Scale9Sprite*>(node);
+  if (!nine) return "only for Scale9Sprite";
+  if (!v.is_array() || v.size() != 4) return "[x, y, width, height]";
+  for (const Json& n : v)
+    if (!n.is_number()) return "[x, y, width, height]";
+  nine->setCapInsets(Rect(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()));
+  return {};
+}
+
+std::string_view applySize(Node* node, const Json& v) {
+  auto p = readPair(v);
+  if (!p) return "[width, height]";
+  node->setContentSize(Size(p->x, p->y));
+  return {};
+}
+
+std::string_view applyName(Node* node, const Json& v) {
+  if (!v.is_string()) return "a string";
+  node->setName(v.get<std::string>());
+  return {};
+}
+
+std::string_view applyTag(Node* node, const Json& v) {
+  if (!v.is_number_integer()) return "a whole number";
+  node->setTag(v.get<int>());
+  return {};
+}
+
+std::string_view applyZ(Node* node, const Json& v) {
+  if (!v.is_number_integer()) return "a whole number";
+  node->setLocalZOrder(v.get<int>());
+  return {};
+}
+
+std::string_view applyPos(Node* node, const Json& v) {
+  auto p = readPair(v);
+  if (!p) return "[x, y]";
+  node->setPosition(*p);
+  return {};
+}
+
+std::string_view applyAnchor(Node* node, const Json& v) {
+  auto p = readPair(v);
+  if (!p) return "[x, y]";
+  node->setAnchorPoint(*p);
+  return {};
+}
+
+std::string_view applyScale(Node* node, const Json& v) {
+  if (v.is_number()) {
+    node->setScale(v.get<float>());
+    return {};
+  }
+  auto p = readPair(v);
+  if (!p) return "a number or [sx, sy]";
+  node->setScale(p->x, p->y);
+  return {};
+}
+
+std::string_view applyRotation(Node* node, const Json& v) {
+  if (!v.is_number()) return "a number of degrees";
+  node->setRotation(v.get<float>());
+  return {};
+}
+
+std::string_view applyRotationSkew(Node* node, const Json& v) {
+  auto p = readPair(v);
+  if (!p) return "[x, y] in degrees";
+  node->setRotationSkewX(p->x);
+  node->setRotationSkewY(p->y);
+  return {};
+}
+
+std::string_view applyVisible(Node* node, const Json& v) {
+  if (!v.is_boolean()) return "true or false";
+  node->setVisible(v.get<bool>());
+  return {};
+}
+
+std::string_view applyOpacity(Node* node, const Json& v) {
+  auto o = readByte(v);
+  if (!o) return "a whole number from 0 to 255";
+  node->setOpacity(*o);
+  return {};
+}
+
+std::string_view applyColor(Node* node, const Json& v) {
+  if (!v.is_array() || v.size() != 3) return "[r, g, b] with whole numbers from 0 to 255";
+  auto r = readByte(v[0]), g = readByte(v[1]), b = readByte(v[2]);
+  if (!r || !g || !b) return "[r, g, b] with whole numbers from 0 to 255";
+  node->setColor(Color3B{*r, *g, *b});
+  return {};
+}
+
+std::string_view applyFlip(Node* node, const Json& v) {
+  auto* sprite = dynamic_cast<Sprite*>(node);
+  if (!sprite) return "only for Sprite and Scale9Sprite";
+  if (!v.is_array() || v.size() != 2 || !v[0].is_boolean() || !v[1].is_boolean())
+    return "[flipX, flipY] as true or false";
+  sprite->setFlippedX(v[0].get<bool>());
+  sprite->setFlippedY(v[1].get<bool>());
+  return {};
+}
+
+struct Field {
+  std::string_view key;
+  Applier apply;
+};
+// The picture comes first because it resets the content size; "size" then overrides it.
+constexpr Field Fields[] = {
+    {"picture", applyPicture},   {"capInsets", applyCapInsets}, {"size", applySize},
+    {"name", applyName},         {"tag", applyTag},             {"z", applyZ},
+    {"pos", applyPos},           {"anchor", applyAnchor},       {"scale", applyScale},
+    {"rotation", applyRotation}, {"rotationSkew", applyRotationSkew},
+    {"visible", applyVisible},   {"opacity", applyOpacity},     {"color", applyColor},
+    {"flip", applyFlip},
+};
+
+class Builder {
+ public:
+  explicit Builder(const std::string& file) : _file(file) {}
+
+  // An autoreleased subtree, or nullptr with `fault` set.
+  Node* build(const Json& entry, const std::string& where) {
+    if (!entry.is_object()) return fail(where, "a node must be an object, found " + typeOf(entry));
+    std::string type = "Node";
+    if (auto t = entry.find("type"); t != entry.end()) {
+      if (!t->is_string()) return fail(where, "\"type\" must be a string, found " + t->dump());
+      type = t->get<std::string>();
+    }
+    auto factory = factories().find(type);
+    if (factory == factories().end()) return fail(where, "unknown node type \"" + type + "\"");
+    Node* node = factory->second(entry);
+    if (!node) {
+      log("layout %s: %s: a %s could not be made; an empty node stands in", _file.c_str(),
+          where.c_str(), type.c_str());
+      node = Node::create();
+    }
+    for (const Field& field : Fields) {
+      auto value = entry.find(std::string(field.key));
+      if (value == entry.end()) continue;
+      std::string_view expected = field.apply(node, *value);
+      if (!expected.empty())
+        log("layout %s: %s: field \"%s\" ignored: expected %.*s, found %s", _file.c_str(),
+            where.c_str(), std::string(field.key).c_str(), int(expected.size()), expected.data(),
+            value->dump().c_str());
+    }
+    auto children = entry.find("children");
+    if (children == entry.end()) return node;
+    if (!children->is_array())
+      return fail(where, "\"children\" must be an array, found " + typeOf(*children));
+    for (size_t i = 0; i < children->size(); ++i) {
+      const Json& child = (*children)[i];
+      Node* built = build(child, where + "/" + childLabel(child, i));
+      if (!built) return nullptr;
+      node->addChild(built, built->getLocalZOrder());
+    }
+    return node;
+  }
+
+  const LayoutFault& fault() const { return _fault; }
+
+ private:
+  Node* fail(const std::string& where, std::string what) {
+    _fault = {where, std::move(what)};
+    return nullptr;
+  }
+  static std::string typeOf(const Json& v) { return v.type_name(); }
+  // Named children are easy to find in the file; unnamed ones are counted from 0.
+  static std::string childLabel(const Json& child, size_t index) {
+    if (child.is_object())
+      if (auto n = child.find("name"); n != child.end() && n->is_string() && !n->get<std::string>().empty())
+        return n->get<std::string>();
+    return "[" + std::to_string(index) + "]";
+  }
+
+  const std::string& _file;
+  LayoutFault _fault;
+};
+
+// nlohmann's message repeats the position we print ourselves; keep only what went wrong.
+std::string parseProblem(const std::string& what) {
+  size_t column = what.find("column ");
+  size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+Node* LayoutReader::load(const std::string& name) {
+  std::optional<std::string> text = AssetIndex::getInstance().readText(name);
+  if (!text) {
+    log("layout %s: not found in the assets", name.c_str());
+    return Node::create();
+  }
+  return loadFromText(*text, name);
+}
+
+Node* LayoutReader::loadFromText(const std::string& text, const std::string& name) {
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    detail::TextPosition at = detail::textPositionOfParseError(text, e.byte);
+    log("layout %s: line %zu, column %zu: %s", name.c_str(), at.line, at.column,
+        parseProblem(e.what()).c_str());
+    return Node::create();
+  }
+  Builder builder(name);
+  if (Node* node = builder.build(root, "root")) return node;
+  log("layout %s: %s: %s", name.c_str(), builder.fault().where.c_str(), builder.fault().what.c_str());
+  return Node::create();
+}
+
+void LayoutReader::registerType(const std::string& type, Factory factory) {
+  factories()[type] = std::move(factory);
+}
+
+bool LayoutReader::hasType(const std::string& type) { return factories().count(type) > 0; }
+
+}  // namespace eng
