@@ -7,35 +7,54 @@ namespace eng {
 
 class Node;
 
+// Float frame times summed over many frames drift by a few nanoseconds; a duration counts as
+// elapsed once it is reached within this much.
+constexpr double TimeTolerance = 1e-6;
+
 class Action : public Ref {
  public:
   static constexpr int InvalidTag = -1;
+  // An autoreleased copy that has not started.
   virtual Action* clone() const = 0;
+  // An autoreleased action undoing this one, or null where there is none.
   virtual Action* reverse() const { return nullptr; }
-  // Called when the action starts on a target.
+  // Called when the action starts on a target; restarts an action that ran before.
   virtual void startWithTarget(Node* target);
   virtual void stop();
   virtual bool isDone() const;
-  // Advances by the frame time.
-  virtual void step(float dt) = 0;
-  // Progress 0..1 (for finite actions).
+  // Advances by the frame time (0 for the step in the frame the action was started in).
+  virtual void step(double dt) = 0;
+  // Progress 0..1 (for finite actions; eases may pass values slightly outside).
   virtual void update(float t) { (void)t; }
   Node* getTarget() const { return _target; }
   void setTag(int tag) { _tag = tag; }
   int getTag() const { return _tag; }
 
  protected:
+  Action() = default;
   Node* _target = nullptr;  // not retained: the manager drops actions of removed targets
   int _tag = InvalidTag;
+  // Counts starts, so a container can tell that a callback restarted it in the middle of a step.
+  unsigned _runCount = 0;
 };
 
 // An action with a duration; zero or negative durations complete on their first step.
 class FiniteTimeAction : public Action {
  public:
   float getDuration() const { return _duration; }
-  void setDuration(float d) { _duration = d; }
+  // Negative and non-finite durations become 0.
+  void setDuration(float d);
+  double getElapsed() const { return _elapsed; }
+  // Time the last step went past the end; a sequence or repeat hands it to what follows.
+  virtual double getLeftover() const { return _elapsed - _duration; }
+  void startWithTarget(Node* target) override;
+  bool isDone() const override;
+  FiniteTimeAction* clone() const override = 0;
+
  protected:
   float _duration = 0;
+  double _elapsed = 0;
+  bool _stepped = false;
 };
 
 }  // namespace eng

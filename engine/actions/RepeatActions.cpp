@@ -1,0 +1,123 @@
+#include "engine/actions/RepeatActions.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+namespace {
+// Below this an inner action is treated as taking no time, so one frame never loops for long.
+constexpr double ShortestLoop = TimeTolerance;
+}  // namespace
+
+Repeat::Repeat(FiniteTimeAction* action, unsigned times)
+    : ActionInterval(action ? float(double(action->getDuration()) * times) : 0),
+      _action(action),
+      _times(action ? times : 0) {}
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+  if (!action) log("Repeat: no action to repeat");
+  auto* a = new Repeat(action, times);
+  a->autorelease();
+  return a;
+}
+
+Repeat* Repeat::clone() const {
+  return create(_action ? _action->clone() : nullptr, _times);
+}
+
+Repeat* Repeat::reverse() const {
+  auto* r = _action ? dynamic_cast<FiniteTimeAction*>(_action->reverse()) : nullptr;
+  return r ? create(r, _times) : nullptr;
+}
+
+void Repeat::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  _done = 0;
+  _leftover = 0;
+  _innerRunning = false;
+}
+
+void Repeat::stop() {
+  if (_innerRunning) _action->stop();
+  _innerRunning = false;
+  ActionInterval::stop();
+}
+
+bool Repeat::isDone() const { return _stepped && _done >= _times; }
+
+void Repeat::step(double dt) {
+  _elapsed += dt;
+  _stepped = true;
+  const unsigned run = _runCount;
+  double remaining = dt;
+  while (_done < _times) {
+    if (!_innerRunning) {
+      _action->startWithTarget(_target);
+      _innerRunning = true;
+    }
+    _action->step(remaining);
+    if (run != _runCount) return;
+    if (!_action->isDone()) return;
+    remaining = _action->getLeftover();
+    _action->stop();
+    _innerRunning = false;
+    ++_done;
+  }
+  _leftover = remaining;
+}
+
+void Repeat::update(float t) {
+  const double ahead = double(t) * _duration - _elapsed;
+  if (ahead > 0 || !_stepped) step(std::max(ahead, 0.0));
+}
+
+RepeatForever::RepeatForever(FiniteTimeAction* action)
+    : ActionInterval(action ? action->getDuration() : 0), _action(action) {}
+
+auto RepeatForever::create(FiniteTimeAction* action) -> RepeatForever* {
+  if (!action) log("RepeatForever: no action to repeat");
+  auto* a = new RepeatForever(action);
+  a->autorelease();
+  return a;
+}
+
+auto RepeatForever::clone() const -> RepeatForever* {
+  return create(_action ? _action->clone() : nullptr);
+}
+
+auto RepeatForever::reverse() const -> RepeatForever* {
+  auto* r = _action ? dynamic_cast<FiniteTimeAction*>(_action->reverse()) : nullptr;
+  return r ? create(r) : nullptr;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  if (_action) _action->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+  if (_action) _action->stop();
+  ActionInterval::stop();
+}
+
+void RepeatForever::step(double dt) {
+  _elapsed += dt;
+  _stepped = true;
+  if (!_action) return;
+  const unsigned run = _runCount;
+  const bool takesTime = _action->getDuration() > ShortestLoop;
+  double remaining = dt;
+  for (;;) {
+    _action->step(remaining);
+    if (run != _runCount || !_action->isDone()) return;
+    remaining = _action->getLeftover();
+    _action->stop();
+    _action->startWithTarget(_target);
+    if (!takesTime) return;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+// Running one action again and again: a number of times, or for as long as the target lives.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace eng {
+
+// Runs the action `times` times; 0 times completes at once without running it.
+class Repeat : public ActionInterval {
+ public:
+  static Repeat* create(FiniteTimeAction* action, unsigned times);
+  Repeat* clone() const override;
+  Repeat* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  bool isDone() const override;
+  double getLeftover() const override { return _leftover; }
+  void step(double dt) override;
+  // Under an ease: runs forward to the given share of the whole duration.
+  void update(float t) override;
+
+ private:
+  Repeat(FiniteTimeAction* action, unsigned times);
+  RefPtr<FiniteTimeAction> _action;
+  unsigned _times;
+  unsigned _done = 0;
+  bool _innerRunning = false;
+  double _leftover = 0;
+};
+
+// Runs the action over and over; it never completes, only stops with its target. An action
+// that takes no time runs once per frame.
+//
+// Node.h also names the endless repeat count `RepeatForever`; where the two meet, the class is
+// reached as `RepeatForever::create(...)` or `auto*`, which look only for the type.
+class RepeatForever : public ActionInterval {
+ public:
+  static RepeatForever* create(FiniteTimeAction* action);
+  RepeatForever* clone() const override;
+  RepeatForever* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  bool isDone() const override { return false; }
+  void step(double dt) override;
+
+ private:
+  explicit RepeatForever(FiniteTimeAction* action);
+  RefPtr<FiniteTimeAction> _action;
+};
+
+}  // namespace eng
