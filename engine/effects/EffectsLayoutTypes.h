@@ -3,8 +3,11 @@
 
 namespace eng {
 
-// Registers "ParticleSystem" with the layout reader (its field "file" names the particle file).
-// Called once at start-up by the game and by tests, before any layout that uses it is read.
+// Registers with the layout reader:
+// - "ParticleSystem": field "file" names the particle file;
+// - "Skeleton": field "file" names the skeleton file, "atlas" its atlas (default: the same stem
+//   with ".atlas"), "skeletonScale" (default 1), and "animation" an animation to loop from the start.
+// Called once at start-up by the game and by tests, before any layout that uses them is read.
 void registerEffectsLayoutTypes();
 
 }  // namespace eng

@@ -23,7 +23,8 @@ struct ParticleConfig {
   float life = 0, lifeVar = 0;
   float startSize = 0, startSizeVar = 0;
   float endSize = -1, endSizeVar = 0;  // -1 keeps the start size
-  ParticleColor startColor, startColorVar, endColor, endColorVar;
+  ParticleColor startColor, endColor;
+  ParticleColor startColorVar{0, 0, 0, 0}, endColorVar{0, 0, 0, 0};
   float angle = 0, angleVar = 0;
   float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
   float sourceX = 0, sourceY = 0;  // where the file places the emitter in its parent

@@ -41,7 +41,6 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 bool ParticleSystem::initWithFile(const std::string& file) {
   Node::init();
   _file = file;
-  scheduleUpdate();
   std::optional<std::string> text = AssetIndex::getInstance().readText(file);
   if (!text) {
     log("particle file %s is missing", file.c_str());
@@ -73,6 +72,16 @@ void ParticleSystem::resetSystem() {
   _active = _config.maxParticles > 0;
   _elapsed = 0;
   _emitCounter = 0;
+}
+
+void ParticleSystem::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void ParticleSystem::onExit() {
+  unscheduleUpdate();
+  Node::onExit();
 }
 
 void ParticleSystem::update(float dt) {

@@ -38,6 +38,9 @@ class ParticleSystem : public Node {
   // The particle file the system was asked for.
   const std::string& getFile() const { return _file; }
 
+  // Per-frame updates run while the node is on stage, also after it is re-added.
+  void onEnter() override;
+  void onExit() override;
   void update(float dt) override;
   void draw(RenderQueue& queue, const Affine& nodeToWorld, uint8_t opacity, Color3B color) override;
 

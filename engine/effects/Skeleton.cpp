@@ -43,7 +43,6 @@ bool Skeleton::initWithFile(const std::string& jsonName, const std::string& atla
   Node::init();
   _file = jsonName;
   _scale = scale;
-  scheduleUpdate();
   const bool ok = load(jsonName, atlasName);
   _boneWorld.resize(_data.bones.size());
   _shown.resize(_data.slots.size());
@@ -120,6 +119,16 @@ bool Skeleton::addAnimation(int trackIndex, const std::string& name, bool loop, 
 
 std::string Skeleton::getCurrentAnimationName() const {
   return _state.current() ? _state.current()->name : std::string();
+}
+
+void Skeleton::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void Skeleton::onExit() {
+  unscheduleUpdate();
+  Node::onExit();
 }
 
 void Skeleton::update(float dt) {

@@ -39,6 +39,9 @@ class Skeleton : public Node {
   float getSkeletonScale() const { return _scale; }
   bool isLoaded() const { return !_data.bones.empty(); }
 
+  // Per-frame updates run while the node is on stage, also after it is re-added.
+  void onEnter() override;
+  void onExit() override;
   // Advances the animation and poses the bones; a zero step only poses.
   void update(float dt) override;
   // Rectangle around the shown pictures in the current pose, in the parent's space.
