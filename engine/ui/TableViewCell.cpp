@@ -1,0 +1,12 @@
+#include "engine/ui/TableViewCell.h"
+
+namespace eng {
+
+TableViewCell* TableViewCell::create() {
+  auto* cell = new TableViewCell();
+  cell->init();
+  cell->autorelease();
+  return cell;
+}
+
+}  // namespace eng
