@@ -3,6 +3,7 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Director.h"
 #include "engine/input/KeyCode.h"
@@ -20,7 +21,25 @@ constexpr KeyAlias KeyAliases[] = {
     {SDLK_BACKSPACE, KeyCode::Back},
     {SDLK_AC_BACK, KeyCode::Back},
 };
+constexpr const char* InvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
+constexpr const char* ConsoleVideoDriver = "kmsdrm";
+
+bool isSet(const char* value) { return value && *value; }
 }  // namespace
+
+std::string chooseVideoDriver(const char* askedDriver, const char* x11Display,
+                              const char* waylandDisplay) {
+  if (isSet(askedDriver) || isSet(x11Display) || isSet(waylandDisplay)) return {};
+  return ConsoleVideoDriver;
+}
+
+bool isInvisibleVideoDriver(const char* driver) {
+  if (!driver) return true;
+  for (const char* invisible : InvisibleVideoDrivers) {
+    if (std::strcmp(driver, invisible) == 0) return true;
+  }
+  return false;
+}
 
 PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available) {
   if (requested.width <= 0 || requested.height <= 0) return requested;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -18,6 +19,14 @@ struct PixelSize {
 // The window as asked for, shrunk to fit the space the display offers while keeping its own
 // width-to-height ratio; a window that fits, or an empty display, is left as asked.
 PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available);
+
+// The SDL video driver to ask for, from the environment (each may be null); empty lets SDL
+// choose. With no desktop session SDL would settle for its invisible offscreen driver, after a
+// Wayland probe that prints to stderr, so then only the console's own driver is worth a try.
+std::string chooseVideoDriver(const char* askedDriver, const char* x11Display,
+                              const char* waylandDisplay);
+// Drivers that show nothing to a player; fine for tests that ask for them by name.
+bool isInvisibleVideoDriver(const char* driver);
 
 // A point of the window's own system (origin top-left, y down) in window points (origin
 // bottom-left, y up).

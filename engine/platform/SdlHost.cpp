@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
@@ -64,10 +68,9 @@ SdlHost::~SdlHost() {
 }
 
 HostResult SdlHost::run(Application& app) {
-  HostResult opened = open(app);
-  if (opened != HostResult::Closed) {
+  if (auto failure = open(app)) {
     _window.reset();
-    return opened;
+    return *failure;
   }
   GLView::setMaker([this](const std::string& title) -> GLView* {
     SDL_SetWindowTitle(_window->window, title.c_str());
@@ -78,26 +81,38 @@ HostResult SdlHost::run(Application& app) {
     view->autorelease();
     return view;
   });
-  if (!app.applicationDidFinishLaunching()) {
-    GLView::setMaker({});
-    _window.reset();
-    return HostResult::LaunchFailed;
+  // Opened only now, so that a machine without a display hears nothing about sound devices.
+  if (_options.sound) AudioEngine::setInstance(std::make_unique<SdlMixerAudio>());
+  bool launched = app.applicationDidFinishLaunching();
+  if (launched) {
+    // A delegate that never asked for its view still gets to be seen.
+    SDL_ShowWindow(_window->window);
+    loop(app);
   }
-  // A delegate that never asked for its view still gets to be seen.
-  SDL_ShowWindow(_window->window);
-  loop(app);
   GLView::setMaker({});
   _window.reset();
-  return HostResult::Closed;
+  if (_options.sound) AudioEngine::setInstance(nullptr);
+  return launched ? HostResult::Closed : HostResult::LaunchFailed;
 }
 
-HostResult SdlHost::open(Application& app) {
+std::optional<HostResult> SdlHost::open(Application& app) {
   _window = std::make_unique<Window>();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  std::string driver = chooseVideoDriver(asked, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (driver.empty()) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  } else {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     _error = SDL_GetError();
     return HostResult::NoDisplay;
   }
   _window->videoStarted = true;
+  if (!(asked && *asked) && isInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+    _error = std::string("only the invisible ") + SDL_GetCurrentVideoDriver() + " video driver";
+    return HostResult::NoDisplay;
+  }
   if (SDL_GetNumVideoDisplays() < 1) {
     _error = "no video display";
     return HostResult::NoDisplay;
@@ -135,7 +150,7 @@ HostResult SdlHost::open(Application& app) {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(_window->window, &width, &height);
   resized(width, height);
-  return HostResult::Closed;
+  return std::nullopt;
 }
 
 void SdlHost::resized(int width, int height) {
@@ -213,13 +228,13 @@ void SdlHost::handle(Application& app, const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       if (_background || _mouseDown) break;
       _mouseDown = true;
-      director->queueTouchBegan(0, toWindowPoint(float(event.button.x), float(event.button.y),
-                                                 windowHeight));
+      _mousePoint = toWindowPoint(float(event.button.x), float(event.button.y), windowHeight);
+      director->queueTouchBegan(0, _mousePoint);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-      director->queueTouchMoved(0, toWindowPoint(float(event.motion.x), float(event.motion.y),
-                                                 windowHeight));
+      _mousePoint = toWindowPoint(float(event.motion.x), float(event.motion.y), windowHeight);
+      director->queueTouchMoved(0, _mousePoint);
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -259,10 +274,7 @@ void SdlHost::handle(Application& app, const SDL_Event& event) {
 void SdlHost::cancelTouches() {
   Director* director = Director::getInstance();
   if (_mouseDown) {
-    int x = 0, y = 0, height = 0;
-    SDL_GetMouseState(&x, &y);
-    SDL_GetWindowSize(_window->window, nullptr, &height);
-    director->queueTouchCancelled(0, toWindowPoint(float(x), float(y), height));
+    director->queueTouchCancelled(0, _mousePoint);
     _mouseDown = false;
   }
   _fingers.liftAll([director](int id, Vec2 last) { director->queueTouchCancelled(id, last); });

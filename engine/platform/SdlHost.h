@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/HostLogic.h"
@@ -16,6 +17,8 @@ class Application;
 struct HostOptions {
   PixelSize windowSize{768, 1024};
   bool fullscreen = false;
+  // Sounds through the sound device while the window is open; off, they are only recorded.
+  bool sound = true;
 };
 
 enum class HostResult {
@@ -39,7 +42,8 @@ class SdlHost {
 
  private:
   struct Window;
-  HostResult open(Application& app);
+  // Window, context and renderer; the reason when one of them cannot be made.
+  std::optional<HostResult> open(Application& app);
   void loop(Application& app);
   void handle(Application& app, const SDL_Event& event);
   void toBackground(Application& app);
@@ -54,6 +58,7 @@ class SdlHost {
   bool _background = false;
   bool _wasAnimating = true;
   bool _mouseDown = false;
+  Vec2 _mousePoint;
   FingerIds _fingers;
   uint64_t _lastFrame = 0;
 };

@@ -76,6 +76,27 @@ TEST(KeyCodes, EveryGoBackKeyIsTheBackKeyAndOthersKeepTheirCode) {
   for (const Case& c : cases) EXPECT_EQ(eng::engineKeyCode(c.sdlKey), c.engineKey) << c.sdlKey;
 }
 
+TEST(VideoDriver, WithoutADesktopSessionOnlyTheConsoleIsTried) {
+  struct Case {
+    const char* asked;
+    const char* x11;
+    const char* wayland;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, "kmsdrm"}, {"", "", "", "kmsdrm"},
+      {nullptr, ":0", nullptr, ""},          {nullptr, nullptr, "wayland-0", ""},
+      {"offscreen", nullptr, nullptr, ""},   {"x11", ":1", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(eng::chooseVideoDriver(c.asked, c.x11, c.wayland), c.chosen)
+        << (c.asked ? c.asked : "-") << " " << (c.x11 ? c.x11 : "-") << " "
+        << (c.wayland ? c.wayland : "-");
+  }
+  for (const char* invisible : {"offscreen", "dummy"}) EXPECT_TRUE(eng::isInvisibleVideoDriver(invisible));
+  for (const char* visible : {"x11", "wayland", "kmsdrm"}) EXPECT_FALSE(eng::isInvisibleVideoDriver(visible));
+}
+
 TEST(FrameTime, MeasuredTimeIsClampedToAStep) {
   struct Case {
     double measured, expected;
