@@ -93,6 +93,7 @@ void Director::mainLoop(float dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   dt = std::min(dt, MaxFrameTime);
   _deltaTime = dt;
+  _scheduler->beginFrame();
   deliverInput();
   _scheduler->update(dt);
   if (_outgoingScene) advanceTransition(dt);
@@ -134,8 +135,14 @@ void Director::deliverInput() {
       case InputEvent::Kind::Moved: _dispatcher->dispatchTouchMoved(e.id, e.point); break;
       case InputEvent::Kind::Ended: _dispatcher->dispatchTouchEnded(e.id, e.point); break;
       case InputEvent::Kind::Cancelled: _dispatcher->dispatchTouchCancelled(e.id, e.point); break;
-      case InputEvent::Kind::KeyPressed: _dispatcher->dispatchKeyPressed(e.id); break;
-      case InputEvent::Kind::KeyReleased: _dispatcher->dispatchKeyReleased(e.id); break;
+      case InputEvent::Kind::KeyPressed:
+        updateDrawOrder();
+        _dispatcher->dispatchKeyPressed(e.id);
+        break;
+      case InputEvent::Kind::KeyReleased:
+        updateDrawOrder();
+        _dispatcher->dispatchKeyReleased(e.id);
+        break;
     }
   }
   _delivering.clear();

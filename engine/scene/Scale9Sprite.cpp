@@ -68,11 +68,11 @@ void Scale9Sprite::draw(RenderQueue& queue, const Affine& nodeToWorld, uint8_t o
   if (pic.width <= 0 || pic.height <= 0) return;
   const Bands cols = slice(_rect.size.width, _capInsets.origin.x, _capInsets.size.width,
                            _contentSize.width);
-  // Rows count from the picture's top; the node's y goes up, so the top band is drawn last.
+  // Rows count from the picture's top and the node's y goes up: bottom band first.
   const Bands rows = slice(_rect.size.height, _capInsets.origin.y, _capInsets.size.height,
                            _contentSize.height);
   const detail::QuadColor quadColor(color, opacity);
-  for (int r = 0; r < 3; ++r) {
+  for (int r = 2; r >= 0; --r) {
     const float y0 = _contentSize.height - rows.dst[r + 1];
     const float y1 = _contentSize.height - rows.dst[r];
     if (y1 - y0 <= 0) continue;
