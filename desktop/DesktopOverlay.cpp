@@ -1,0 +1,167 @@
+#include "desktop/DesktopOverlay.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace desktop {
+
+namespace {
+
+// Above anything a screen of the game puts in its scene.
+constexpr int OverlayZ = 1 << 30;
+// Asked before every listener of the game.
+constexpr int ModalTouchPriority = -1000;
+constexpr const char* CloseKey = "desktop.modal.close";
+constexpr eng::Color4B Dim{0, 0, 0, 200};
+constexpr float DesignWidth = 768.0f;
+constexpr float DesignHeight = 1024.0f;
+
+constexpr const char* BannerPicture = "desktop_banner.png";
+constexpr const char* InterstitialPicture = "desktop_interstitial.png";
+constexpr const char* RewardVideoPicture = "desktop_reward_video.png";
+constexpr const char* QuitPicture = "desktop_quit_dialog.png";
+constexpr const char* QuitButtonPicture = "desktop_quit_button.png";
+constexpr const char* KeepButtonPicture = "desktop_keep_button.png";
+constexpr const char* QuitButtonName = "quit";
+constexpr const char* KeepButtonName = "keep";
+
+eng::Size window() { return eng::Director::getInstance()->getWinSize(); }
+
+float fitScale() {
+  const eng::Size w = window();
+  return std::min(w.width / DesignWidth, w.height / DesignHeight);
+}
+
+bool hits(eng::Node* node, eng::Vec2 point) {
+  if (!node) return false;
+  const eng::Size size = node->getContentSize();
+  return eng::Rect(0, 0, size.width, size.height).containsPoint(node->convertToNodeSpace(point));
+}
+
+}  // namespace
+
+DesktopOverlay::DesktopOverlay() : _root(eng::Node::create()) {
+  eng::Director* director = eng::Director::getInstance();
+  _root->setName("DesktopOverlay");
+  _listener = eng::EventListenerTouchOneByOne::create();
+  _listener->setSwallowTouches(true);
+  _listener->onTouchBegan = [this](eng::Touch*, eng::Event*) { return _modal != Modal::None; };
+  _listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { onTap(touch->getLocation()); };
+  director->getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(),
+                                                                    ModalTouchPriority);
+  _sceneListener =
+      director->addSceneChangeListener([this](eng::Scene* scene, bool, float) { follow(scene); });
+  follow(director->getRunningScene());
+}
+
+DesktopOverlay::~DesktopOverlay() {
+  eng::Director* director = eng::Director::getInstance();
+  director->removeSceneChangeListener(_sceneListener);
+  director->getEventDispatcher()->removeEventListener(_listener.get());
+  director->getScheduler()->unscheduleAllForTarget(_root.get());
+  _root->removeFromParent();
+}
+
+void DesktopOverlay::follow(eng::Scene* scene) {
+  if (!scene || _root->getParent() == scene) return;
+  // Moved, not cleaned up: a panel's closing timer goes on in the new scene.
+  _root->removeFromParentAndCleanup(false);
+  scene->addChild(_root.get(), OverlayZ);
+}
+
+void DesktopOverlay::showBanner() {
+  if (_banner) return;
+  eng::Sprite* banner = eng::Sprite::create(BannerPicture);
+  const eng::Size w = window();
+  banner->setAnchorPoint({0.5f, 1.0f});
+  banner->setPosition(w.width / 2, w.height);
+  banner->setScale(w.width / banner->getContentSize().width, w.height / DesignHeight);
+  _root->addChild(banner, 0);
+  _banner = banner;
+}
+
+void DesktopOverlay::hideBanner() {
+  if (eng::Node* banner = _banner.get()) banner->removeFromParent();
+  _banner.reset();
+}
+
+bool DesktopOverlay::isBannerShown() const { return static_cast<bool>(_banner); }
+
+void DesktopOverlay::showInterstitial(float seconds) {
+  openModal(Modal::Interstitial, InterstitialPicture, seconds);
+}
+
+void DesktopOverlay::showRewardVideo(float seconds, std::function<void()> closed) {
+  openModal(Modal::RewardVideo, RewardVideoPicture, seconds);
+  _onVideoClosed = std::move(closed);
+}
+
+void DesktopOverlay::showQuitDialog() {
+  openModal(Modal::QuitDialog, QuitPicture, 0);
+  const eng::Size w = window();
+  const float scale = fitScale();
+  const struct {
+    const char* picture;
+    const char* name;
+    float x;
+  } buttons[] = {{QuitButtonPicture, QuitButtonName, -130}, {KeepButtonPicture, KeepButtonName, 130}};
+  for (const auto& b : buttons) {
+    eng::Sprite* button = eng::Sprite::create(b.picture);
+    button->setName(b.name);
+    button->setScale(scale);
+    button->setPosition(w.width / 2 + b.x * scale, w.height / 2 - 100 * scale);
+    _panel->addChild(button, 1);
+  }
+}
+
+void DesktopOverlay::openModal(Modal kind, const char* picture, float seconds) {
+  closeModal();
+  const eng::Size w = window();
+  eng::LayerColor* panel = eng::LayerColor::create(Dim, w.width, w.height);
+  eng::Sprite* sheet = eng::Sprite::create(picture);
+  sheet->setPosition(w.width / 2, w.height / 2);
+  sheet->setScale(fitScale());
+  panel->addChild(sheet);
+  _root->addChild(panel, 1);
+  _panel = panel;
+  _modal = kind;
+  if (seconds > 0) {
+    eng::Director::getInstance()->getScheduler()->schedule(
+        [this](float) { closeModal(); }, _root.get(), 0, 0, seconds, false, CloseKey);
+  }
+}
+
+void DesktopOverlay::closeModal() {
+  eng::Director::getInstance()->getScheduler()->unschedule(CloseKey, _root.get());
+  if (eng::Node* panel = _panel.get()) panel->removeFromParent();
+  _panel.reset();
+  const bool wasVideo = _modal == Modal::RewardVideo;
+  _modal = Modal::None;
+  if (wasVideo && _onVideoClosed) std::exchange(_onVideoClosed, nullptr)();
+}
+
+bool DesktopOverlay::onTap(eng::Vec2 point) {
+  if (_modal == Modal::None) return false;
+  if (_modal != Modal::QuitDialog) {
+    closeModal();
+    return true;
+  }
+  eng::Node* panel = _panel.get();
+  if (panel && hits(panel->getChildByName(QuitButtonName), point)) {
+    closeModal();
+    eng::Director::getInstance()->end();
+  } else if (panel && hits(panel->getChildByName(KeepButtonName), point)) {
+    closeModal();
+  }
+  return true;
+}
+
+}  // namespace desktop

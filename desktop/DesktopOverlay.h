@@ -1,0 +1,55 @@
+// What the desktop draws over the game in place of the phone's advertisements and its quit
+// message: a banner strip, a full-window interstitial or reward video that closes itself after
+// a few seconds or at a tap, and the quit dialog (quit / keep playing).
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Math.h"
+
+namespace eng {
+class EventListenerTouchOneByOne;
+class Node;
+class Scene;
+}  // namespace eng
+
+namespace desktop {
+
+class DesktopOverlay {
+ public:
+  enum class Modal { None, Interstitial, RewardVideo, QuitDialog };
+
+  DesktopOverlay();
+  ~DesktopOverlay();
+  DesktopOverlay(const DesktopOverlay&) = delete;
+  DesktopOverlay& operator=(const DesktopOverlay&) = delete;
+
+  void showBanner();
+  void hideBanner();
+  bool isBannerShown() const;
+  // Replaces any modal panel; `seconds` 0 keeps it until tapped.
+  void showInterstitial(float seconds);
+  void showRewardVideo(float seconds, std::function<void()> closed);
+  void showQuitDialog();
+  Modal modal() const { return _modal; }
+  // The layer drawn above the running scene (it travels with every scene switch).
+  eng::Node* root() const { return _root.get(); }
+
+ private:
+  void follow(eng::Scene* scene);
+  void openModal(Modal kind, const char* picture, float seconds);
+  void closeModal();
+  // A tap while a modal panel is up; the game underneath never sees it.
+  bool onTap(eng::Vec2 point);
+
+  eng::RefPtr<eng::Node> _root;
+  eng::WeakRef<eng::Node> _banner;
+  eng::WeakRef<eng::Node> _panel;
+  eng::RefPtr<eng::EventListenerTouchOneByOne> _listener;
+  Modal _modal = Modal::None;
+  std::function<void()> _onVideoClosed;
+  int _sceneListener = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,278 @@
+// The desktop stand-in: where screenshots go, what happens when that folder cannot be made,
+// the mail program's argument list, and the calls answered headless and with overlays.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopOverlay.h"
+#include "desktop/DesktopPlatform.h"
+#include "desktop/MailLauncher.h"
+#include "desktop/PictureFolder.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/platform/BridgeRegistry.h"
+#include "game/core/ADManager.h"
+#include "game/core/GameStatics.h"
+#include "game/core/PlatformClasses.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+desktop::EnvLookup fakeEnv(std::map<std::string, std::string> values) {
+  return [values](const char* name) -> std::optional<std::string> {
+    auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+TEST(PictureFolder, XdgFolderFirstThenHomePicturesThenTemp) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string expected;
+  };
+  const std::string temp = fs::temp_directory_path().string();
+  const Case cases[] = {
+      {{{"XDG_PICTURES_DIR", "/data/pics"}, {"HOME", "/home/kid"}}, "/data/pics/School Trip"},
+      {{{"XDG_PICTURES_DIR", "$HOME/Bilder"}, {"HOME", "/home/kid"}}, "/home/kid/Bilder/School Trip"},
+      {{{"XDG_PICTURES_DIR", ""}, {"HOME", "/home/kid"}}, "/home/kid/Pictures/School Trip"},
+      {{{"HOME", "/home/kid"}}, "/home/kid/Pictures/School Trip"},
+      {{}, (fs::path(temp) / "School Trip").string()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(desktop::picturesFolder(fakeEnv(c.env)), c.expected);
+}
+
+TEST(PictureFolder, NamesCarryTheTimeAndNeverRepeat) {
+  std::tm t{};
+  t.tm_year = 124;
+  t.tm_mon = 4;
+  t.tm_mday = 1;
+  t.tm_hour = 14;
+  t.tm_min = 3;
+  t.tm_sec = 9;
+  EXPECT_EQ(desktop::screenshotName(t, 1), "School Trip 2024-05-01 14-03-09.png");
+  EXPECT_EQ(desktop::screenshotName(t, 2), "School Trip 2024-05-01 14-03-09 (2).png");
+
+  const fs::path folder = fs::temp_directory_path() / "st_desktop_names" / "School Trip";
+  fs::remove_all(folder.parent_path());
+  const std::time_t now = 1714572189;
+  const std::string first = desktop::newScreenshotPath(folder.string(), now);
+  EXPECT_TRUE(fs::is_directory(folder)) << "the folder is made on demand";
+  EXPECT_EQ(fs::path(first).parent_path(), folder);
+  std::ofstream(first) << "x";
+  const std::string second = desktop::newScreenshotPath(folder.string(), now);
+  EXPECT_NE(first, second);
+  fs::remove_all(folder.parent_path());
+}
+
+TEST(PictureFolder, AFolderThatCannotBeMadeLogsAndFallsBackToTemp) {
+  const fs::path blocker = fs::temp_directory_path() / "st_desktop_blocker";
+  fs::remove_all(blocker);
+  std::ofstream(blocker) << "a file where a folder should go";
+  std::vector<std::string> lines;
+  const int id = eng::addLogListener([&](const std::string& l) { lines.push_back(l); });
+  const std::string folder = (blocker / "School Trip").string();
+  const std::string path = desktop::newScreenshotPath(folder, 1714572189);
+  eng::removeLogListener(id);
+  fs::remove(blocker);
+
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(folder), std::string::npos) << lines[0];
+  EXPECT_EQ(fs::path(path).parent_path(), fs::temp_directory_path()) << "the game goes on";
+}
+
+TEST(MailLauncher, StartsTheMailProgramWithTheFileAsOneArgument) {
+  desktop::MailLauncher mail;
+  const std::string file = "/pics/a; rm -rf ~.png";
+  EXPECT_EQ(mail.arguments(file), (std::vector<std::string>{"xdg-email", "--attach", file}));
+}
+
+TEST(MailLauncher, AMissingProgramIsALogLineNotACrash) {
+  desktop::MailLauncher mail("st-no-such-mail-program");
+  std::vector<std::string> lines;
+  const int id = eng::addLogListener([&](const std::string& l) { lines.push_back(l); });
+  EXPECT_FALSE(mail.send("/pics/shot.png"));
+  eng::removeLogListener(id);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("/pics/shot.png"), std::string::npos);
+}
+
+class DesktopTest : public enginetest::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    _folder = fs::temp_directory_path() / "st_desktop_platform";
+    fs::remove_all(_folder);
+    _listener = registry().addListener([this](const eng::BridgeCall& c) { _calls.push_back(c); });
+    ADManager::_isRewardCacheDone = false;
+    GameStatics::menuOffY = 0;
+  }
+  void TearDown() override {
+    desktop::DesktopPlatform::uninstall();
+    registry().removeListener(_listener);
+    fs::remove_all(_folder);
+    ADManager::_isRewardCacheDone = false;
+    GameStatics::menuOffY = 0;
+    EngineFixture::TearDown();
+  }
+  desktop::DesktopPlatform& install(bool headless, bool ads = true, bool reward = true) {
+    desktop::DesktopOptions options;
+    options.headless = headless;
+    options.ads = ads;
+    options.rewardVideo = reward;
+    options.picturesFolder = _folder.string();
+    return desktop::DesktopPlatform::install(options);
+  }
+  static eng::BridgeRegistry& registry() { return eng::BridgeRegistry::getInstance(); }
+  std::string pictures() {
+    return registry()
+        .callStaticStringMethod(platform::UtilityClass, "getSDPictures", platform::StringSignature)
+        .value_or("<missing>");
+  }
+  fs::path _folder;
+  std::vector<eng::BridgeCall> _calls;
+  int _listener = 0;
+};
+
+TEST_F(DesktopTest, HeadlessAnswersEveryCallAndOnlyRecordsIt) {
+  install(true);
+  ADManager::showBanner();
+  ADManager::showAmobInterstial();
+  ADManager::showAlert();
+  ADManager::showRewardInterstial();
+  EXPECT_EQ(desktop::DesktopPlatform::getInstance()->overlay(), nullptr) << "nothing is drawn";
+  stepSeconds(10);
+  EXPECT_FALSE(ADManager::getCacheRewardState()) << "headless scripts report the cache themselves";
+  EXPECT_FLOAT_EQ(GameStatics::menuOffY, 0);
+  ASSERT_EQ(_calls.size(), 4u);
+  for (const eng::BridgeCall& c : _calls) EXPECT_TRUE(c.found) << c.method;
+
+  const std::string first = pictures();
+  const std::string second = pictures();
+  EXPECT_EQ(fs::path(first).parent_path(), _folder);
+  EXPECT_EQ(fs::path(first).filename(), "shot-1.png");
+  EXPECT_EQ(fs::path(second).filename(), "shot-2.png");
+  EXPECT_EQ(_calls.back().result, second);
+}
+
+TEST_F(DesktopTest, TheRewardCacheIsReadyAFewSecondsAfterStartUnlessTurnedOff) {
+  install(false);
+  stepSeconds(2.9);
+  EXPECT_FALSE(ADManager::getCacheRewardState());
+  stepSeconds(0.2);
+  EXPECT_TRUE(ADManager::getCacheRewardState());
+
+  desktop::DesktopPlatform::uninstall();
+  ADManager::_isRewardCacheDone = false;
+  install(false, true, false);
+  stepSeconds(10);
+  EXPECT_FALSE(ADManager::getCacheRewardState());
+}
+
+TEST_F(DesktopTest, AnInterstitialClosesItselfOrAtATapAndKeepsTheTouchFromTheGame) {
+  auto& platform = install(false);
+  int gameTouches = 0;
+  auto* listener = eng::EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](eng::Touch*, eng::Event*) { ++gameTouches; return true; };
+  eng::Node* level = add(eng::Node::create());
+  director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, level);
+
+  ADManager::showCBInterstial();
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::Interstitial);
+  tap({100, 100});
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::None);
+  EXPECT_EQ(gameTouches, 0);
+  tap({100, 100});
+  EXPECT_EQ(gameTouches, 1) << "with the panel gone the game hears touches again";
+
+  ADManager::showAmobInterstial();
+  stepSeconds(3.9);
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::Interstitial);
+  stepSeconds(0.2);
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::None);
+}
+
+TEST_F(DesktopTest, TheBannerIsReportedOnTheNextFrameAndNoAdsShowsNothing) {
+  auto& platform = install(false);
+  ADManager::showBanner();
+  EXPECT_TRUE(platform.overlay()->isBannerShown());
+  EXPECT_FLOAT_EQ(GameStatics::menuOffY, 0) << "not inside the game's own call";
+  step();
+  EXPECT_FLOAT_EQ(GameStatics::menuOffY, -120);
+  ADManager::hideBanner();
+  EXPECT_FALSE(platform.overlay()->isBannerShown());
+
+  desktop::DesktopPlatform::uninstall();
+  GameStatics::menuOffY = 0;
+  auto& quiet = install(false, false);
+  ADManager::showBanner();
+  ADManager::showCBInterstial();
+  step();
+  EXPECT_EQ(quiet.overlay(), nullptr);
+  EXPECT_FLOAT_EQ(GameStatics::menuOffY, 0);
+}
+
+TEST_F(DesktopTest, TheQuitDialogQuitsOrLetsThePlayerGoOn) {
+  auto& platform = install(false);
+  ADManager::showAlert();
+  ASSERT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::QuitDialog);
+  eng::Node* panel = nullptr;
+  for (eng::Node* child : platform.overlay()->root()->getChildren()) panel = child;
+  ASSERT_NE(panel, nullptr);
+  eng::Node* keep = panel->getChildByName("keep");
+  eng::Node* quit = panel->getChildByName("quit");
+  ASSERT_NE(keep, nullptr);
+  ASSERT_NE(quit, nullptr);
+
+  tap({1, 1});
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::QuitDialog)
+      << "a tap beside the buttons changes nothing";
+  tap(keep->convertToWorldSpaceAR({0, 0}));
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::None);
+  EXPECT_FALSE(director()->isEndRequested());
+
+  ADManager::showAlert();
+  for (eng::Node* child : platform.overlay()->root()->getChildren()) panel = child;
+  tap(panel->getChildByName("quit")->convertToWorldSpaceAR({0, 0}));
+  EXPECT_TRUE(director()->isEndRequested());
+}
+
+TEST_F(DesktopTest, ARewardVideoEmptiesTheCacheAndRefillsItAfterClosing) {
+  auto& platform = install(false);
+  stepSeconds(3.1);
+  ASSERT_TRUE(ADManager::getCacheRewardState());
+  ADManager::showRewardInterstial();
+  EXPECT_FALSE(ADManager::getCacheRewardState());
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::RewardVideo);
+  stepSeconds(6.1);
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::None);
+  EXPECT_FALSE(ADManager::getCacheRewardState());
+  stepSeconds(3.1);
+  EXPECT_TRUE(ADManager::getCacheRewardState());
+}
+
+TEST_F(DesktopTest, TheOverlayTravelsWithEverySceneSwitch) {
+  auto& platform = install(false);
+  EXPECT_EQ(platform.overlay()->root()->getParent(), scene());
+  eng::Scene* next = eng::Scene::create();
+  director()->replaceScene(next);
+  step();
+  EXPECT_EQ(platform.overlay()->root()->getParent(), next);
+}
+
+TEST_F(DesktopTest, ScreenshotsGoToTheFolderAndTheMailGetsTheLastOne) {
+  install(false);
+  const std::string path = pictures();
+  EXPECT_EQ(fs::path(path).parent_path(), _folder);
+  EXPECT_EQ(fs::path(path).extension(), ".png");
+  EXPECT_EQ(desktop::DesktopPlatform::getInstance()->lastPicture(), path);
+}
+
+}  // namespace
