@@ -21,7 +21,9 @@ AudioEngine* AudioEngine::getInstance() {
   return engine.get();
 }
 
-void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) { current() = std::move(engine); }
+void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
+  current() = std::move(engine);
+}
 
 namespace detail {
 float clampVolume(float volume) {

@@ -73,7 +73,7 @@ int FingerIds::press(int64_t finger, Vec2 point) {
   int existing = move(finger, point);
   if (existing >= 0) return existing;
   int id = 1;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (const Entry& e : _down) {
       if (e.id == id) {

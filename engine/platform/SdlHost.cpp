@@ -98,7 +98,8 @@ HostResult SdlHost::run(Application& app) {
 std::optional<HostResult> SdlHost::open(Application& app) {
   _window = std::make_unique<Window>();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  std::string driver = chooseVideoDriver(asked, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  std::string driver =
+      chooseVideoDriver(asked, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
   if (driver.empty()) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   } else {
@@ -124,8 +125,8 @@ std::optional<HostResult> SdlHost::open(Application& app) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   PixelSize size = fitWindowToDisplay(_options.windowSize, usableDisplaySize(nullptr));
-  _window->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     size.width, size.height, flags);
+  _window->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                     size.height, flags);
   if (!_window->window) {
     _error = SDL_GetError();
     return HostResult::NoDisplay;
@@ -240,8 +241,8 @@ void SdlHost::handle(Application& app, const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       if (!_mouseDown) break;
       _mouseDown = false;
-      director->queueTouchEnded(0, toWindowPoint(float(event.button.x), float(event.button.y),
-                                                 windowHeight));
+      director->queueTouchEnded(
+          0, toWindowPoint(float(event.button.x), float(event.button.y), windowHeight));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

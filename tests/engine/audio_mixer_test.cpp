@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/assets/AssetIndex.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -123,7 +122,8 @@ TEST_F(MixerTest, UnplayableFilesLogOneLineAndStaySilent) {
     const char* file;
     const char* logWord;
   };
-  const Case cases[] = {{"nothere.mp3", "missing sound nothere.mp3"}, {"broken.wav", "cannot decode"}};
+  const Case cases[] = {{"nothere.mp3", "missing sound nothere.mp3"},
+                        {"broken.wav", "cannot decode"}};
   for (const Case& c : cases) {
     eng::SdlMixerAudio audio;
     _log.clear();

@@ -61,11 +61,20 @@ TEST(RecordingAudio, EveryCallIsWrittenInThePlayScriptWords) {
   audio.playBackgroundMusic("win.mp3", false);
   audio.stopBackgroundMusic();
   const std::vector<std::string> expected = {
-      "music play bg_start.mp3 loop", "effect preload mianmo.mp3", "effect preload mianmo.mp3",
-      "effect play buttonup.mp3 id=1", "effect loop penshui.mp3 id=2", "effect stop id=2",
-      "effect stop id=1",              "effect stopall",            "music pause",
-      "music resume",                  "music volume 0",            "effect volume 1",
-      "music play win.mp3 once",       "music stop",
+      "music play bg_start.mp3 loop",
+      "effect preload mianmo.mp3",
+      "effect preload mianmo.mp3",
+      "effect play buttonup.mp3 id=1",
+      "effect loop penshui.mp3 id=2",
+      "effect stop id=2",
+      "effect stop id=1",
+      "effect stopall",
+      "music pause",
+      "music resume",
+      "music volume 0",
+      "effect volume 1",
+      "music play win.mp3 once",
+      "music stop",
   };
   EXPECT_EQ(texts(audio), expected);
 }
@@ -96,7 +105,7 @@ TEST(RecordingAudio, VolumesAreClampedAndPrintedShort) {
     const char* printed;
   };
   const Case cases[] = {
-      {0.5f, 0.5f, "0.5"}, {0.25f, 0.25f, "0.25"}, {1.0f, 1.0f, "1"},  {0.0f, 0.0f, "0"},
+      {0.5f, 0.5f, "0.5"}, {0.25f, 0.25f, "0.25"}, {1.0f, 1.0f, "1"}, {0.0f, 0.0f, "0"},
       {1.7f, 1.0f, "1"},   {-0.2f, 0.0f, "0"},     {NAN, 0.0f, "0"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
@@ -24,9 +23,8 @@ TEST(WindowFit, ShrinksToTheDisplayKeepingThePortraitShape) {
       {{768, 1024}, {768, 1024}, {768, 1024}},   // exactly fits
       {{768, 1024}, {1366, 738}, {553, 738}},    // short laptop screen: height decides
       {{768, 1024}, {600, 2000}, {600, 800}},    // narrow display: width decides
-      {{600, 800}, {1024, 700}, {525, 700}},
-      {{1536, 2048}, {1024, 1400}, {1024, 1365}},
-      {{768, 1024}, {0, 0}, {768, 1024}},        // display unknown: left as asked
+      {{600, 800}, {1024, 700}, {525, 700}},    {{1536, 2048}, {1024, 1400}, {1024, 1365}},
+      {{768, 1024}, {0, 0}, {768, 1024}},  // display unknown: left as asked
   };
   for (const Case& c : cases) {
     PixelSize got = eng::fitWindowToDisplay(c.requested, c.display);
@@ -49,7 +47,7 @@ TEST(TouchPoints, WindowRowsFlipToABottomLeftOrigin) {
     float expectX, expectY;
   };
   const Case cases[] = {
-      {0, 0, 1024, 0, 1024},     // top-left corner
+      {0, 0, 1024, 0, 1024},      // top-left corner
       {767, 1024, 1024, 767, 0},  // bottom edge
       {384, 256, 1024, 384, 768},
       {10.5f, 100, 600, 10.5f, 500},
@@ -67,9 +65,12 @@ TEST(KeyCodes, EveryGoBackKeyIsTheBackKeyAndOthersKeepTheirCode) {
     int engineKey;
   };
   const Case cases[] = {
-      {SDLK_ESCAPE, eng::KeyCode::Back}, {SDLK_BACKSPACE, eng::KeyCode::Back},
-      {SDLK_AC_BACK, eng::KeyCode::Back}, {SDLK_a, SDLK_a},
-      {SDLK_SPACE, SDLK_SPACE},          {SDLK_RETURN, SDLK_RETURN},
+      {SDLK_ESCAPE, eng::KeyCode::Back},
+      {SDLK_BACKSPACE, eng::KeyCode::Back},
+      {SDLK_AC_BACK, eng::KeyCode::Back},
+      {SDLK_a, SDLK_a},
+      {SDLK_SPACE, SDLK_SPACE},
+      {SDLK_RETURN, SDLK_RETURN},
       {SDLK_LEFT, SDLK_LEFT},
   };
   EXPECT_EQ(eng::KeyCode::Back, 6);
@@ -93,8 +94,10 @@ TEST(VideoDriver, WithoutADesktopSessionOnlyTheConsoleIsTried) {
         << (c.asked ? c.asked : "-") << " " << (c.x11 ? c.x11 : "-") << " "
         << (c.wayland ? c.wayland : "-");
   }
-  for (const char* invisible : {"offscreen", "dummy"}) EXPECT_TRUE(eng::isInvisibleVideoDriver(invisible));
-  for (const char* visible : {"x11", "wayland", "kmsdrm"}) EXPECT_FALSE(eng::isInvisibleVideoDriver(visible));
+  for (const char* invisible : {"offscreen", "dummy"})
+    EXPECT_TRUE(eng::isInvisibleVideoDriver(invisible));
+  for (const char* visible : {"x11", "wayland", "kmsdrm"})
+    EXPECT_FALSE(eng::isInvisibleVideoDriver(visible));
 }
 
 TEST(FrameTime, MeasuredTimeIsClampedToAStep) {
@@ -102,10 +105,11 @@ TEST(FrameTime, MeasuredTimeIsClampedToAStep) {
     double measured, expected;
   };
   const Case cases[] = {
-      {1.0 / 60, 1.0 / 60}, {0.1, 0.1}, {0.25, 0.1}, {30.0, 0.1}, {0.0, 0.0}, {-0.01, 0.0},
-      {NAN, 0.0},
+      {1.0 / 60, 1.0 / 60}, {0.1, 0.1},   {0.25, 0.1}, {30.0, 0.1},
+      {0.0, 0.0},           {-0.01, 0.0}, {NAN, 0.0},
   };
-  for (const Case& c : cases) EXPECT_NEAR(eng::clampFrameTime(c.measured), c.expected, 1e-7) << c.measured;
+  for (const Case& c : cases)
+    EXPECT_NEAR(eng::clampFrameTime(c.measured), c.expected, 1e-7) << c.measured;
 }
 
 TEST(FingerIds, FingersGetSmallIdsApartFromTheMouseAndReuseFreedOnes) {

@@ -1,7 +1,6 @@
 // The SDL host end to end on SDL's offscreen video driver: no display needed, real events.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -98,15 +97,34 @@ class ScriptedApp final : public eng::Application {
   }
   void step() {
     switch (_frame++) {
-      case 1: pushMouse(SDL_MOUSEBUTTONDOWN, 10, 20); break;
-      case 2: pushMouse(SDL_MOUSEMOTION, 30, 40); break;
-      case 3: pushMouse(SDL_MOUSEBUTTONUP, 50, 60); break;
-      case 4: pushMouse(SDL_MOUSEMOTION, 70, 80); break;  // no button down: not a touch
-      case 5: pushKey(SDL_KEYDOWN, SDLK_ESCAPE); pushKey(SDL_KEYUP, SDLK_ESCAPE); break;
-      case 6: pushMouse(SDL_MOUSEBUTTONDOWN, 5, 5); pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); break;
-      case 9: heard.push_back("frame 9"); break;
-      case 10: eng::Director::getInstance()->end(); break;
-      default: break;
+      case 1:
+        pushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+        break;
+      case 2:
+        pushMouse(SDL_MOUSEMOTION, 30, 40);
+        break;
+      case 3:
+        pushMouse(SDL_MOUSEBUTTONUP, 50, 60);
+        break;
+      case 4:
+        pushMouse(SDL_MOUSEMOTION, 70, 80);
+        break;  // no button down: not a touch
+      case 5:
+        pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        pushKey(SDL_KEYUP, SDLK_ESCAPE);
+        break;
+      case 6:
+        pushMouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+        break;
+      case 9:
+        heard.push_back("frame 9");
+        break;
+      case 10:
+        eng::Director::getInstance()->end();
+        break;
+      default:
+        break;
     }
   }
   int _frame = 0;
@@ -129,9 +147,8 @@ TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
   EXPECT_EQ(app.viewTitle, "My Game");
   EXPECT_EQ(app.viewSize, eng::Size(300, 400));
   const std::vector<std::string> expected = {
-      "began 0 10,380", "moved 0 30,360", "ended 0 50,340", "key 6",
-      "background",      "foreground",     "began 0 5,395",  "cancelled 0 5,395",
-      "frame 9",
+      "began 0 10,380", "moved 0 30,360", "ended 0 50,340",    "key 6",   "background",
+      "foreground",     "began 0 5,395",  "cancelled 0 5,395", "frame 9",
   };
   EXPECT_EQ(app.heard, expected);
 }
