@@ -82,6 +82,7 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   // The platform part of a touch down: highlight the cell under a single finger.
   void trackTouchedCell(Touch* touch);
   void findPressedCell(Touch* touch);
+  bool takesRoom(long idx) const;
   bool isPressedTouch(const Touch* touch) const;
   bool wantsPull(Vec2 travel);
   void scrollWith(Touch* touch, Event* event);

@@ -31,11 +31,18 @@ void TableView::findPressedCell(Touch* touch) {
   }
 }
 
+// A cell that takes no room shows nothing, so nothing of it can be touched.
+bool TableView::takesRoom(long idx) const {
+  if (idx < 0 || idx + 1 >= static_cast<long>(_cellsPositions.size())) return false;
+  auto i = static_cast<std::size_t>(idx);
+  return _cellsPositions[i + 1] > _cellsPositions[i];
+}
+
 void TableView::trackTouchedCell(Touch* touch) {
   TableViewDelegate* d = _tableDelegate.get();
   if (getTouchCount() == 1) {
     long idx = indexFromOffset(getContainer()->convertTouchToNodeSpace(touch));
-    _touchedCell = idx == TableViewCell::InvalidIndex ? nullptr : cellAtIndex(idx);
+    _touchedCell = takesRoom(idx) ? cellAtIndex(idx) : nullptr;
     if (TableViewCell* cell = _touchedCell.get(); cell && d) d->tableCellHighlight(this, cell);
   } else if (TableViewCell* cell = _touchedCell.get()) {
     _touchedCell.reset();

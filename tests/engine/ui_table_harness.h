@@ -2,6 +2,7 @@
 // and a delegate that writes down every notification as "<what> <cell index>".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace enginetest {
 class TableRecorder : public eng::TableViewDataSource, public eng::TableViewDelegate {
  public:
   std::vector<eng::Size> sizes;  // one per cell
-  long countOverride = 0;        // used instead of sizes.size() when non-zero
+  std::optional<long> countOverride;  // used instead of sizes.size() when set
   int cellsCreated = 0;
   int scrolls = 0;
   int countQueries = 0;
@@ -21,7 +22,7 @@ class TableRecorder : public eng::TableViewDataSource, public eng::TableViewDele
 
   long numberOfCellsInTableView(eng::TableView*) override {
     ++countQueries;
-    return countOverride ? countOverride : static_cast<long>(sizes.size());
+    return countOverride.value_or(static_cast<long>(sizes.size()));
   }
   eng::Size tableCellSizeForIndex(eng::TableView*, long idx) override {
     return sizes[static_cast<std::size_t>(idx)];
