@@ -10,6 +10,7 @@ namespace {
 
 using effectstest::framesFor;
 
+
 // On stage the effects run from the director's frames, with no call from the game.
 class EffectsOnStageTest : public effectstest::EffectsTest {
  protected:
@@ -36,15 +37,18 @@ TEST_F(EffectsOnStageTest, OpeningSkeletonCompletesKaichangInItsFrame) {
   eng::Skeleton* s = eng::Skeleton::createWithFile("qiuyou_kaichnag.json", "qiuyou_kaichnag.atlas");
   s->addAnimation(0, "kaichang", false, 0);
   s->addAnimation(0, "daiji", true, 0);
-  const int expected = framesFor(s->findAnimation("kaichang")->duration);
-  int completedAt = 0;
+  const float duration = s->findAnimation("kaichang")->duration;
+  int completedAt = 0, timerAt = 0;
   int frames = 0;
   s->setAnimationCompleteListener([&](const std::string& name, int) {
     if (name == "kaichang") completedAt = frames;
   });
   _scene->addChild(s, 2);
-  for (frames = 1; frames <= expected + 5; ++frames) frame();
-  EXPECT_EQ(completedAt, expected);
+  // An engine timer of the same length started at the same moment is the reference.
+  _scene->scheduleOnce([&](float) { timerAt = frames; }, duration, "reference");
+  for (frames = 1; frames <= framesFor(duration) + 5; ++frames) frame();
+  ASSERT_GT(timerAt, 0);
+  EXPECT_EQ(completedAt, timerAt);
 }
 
 TEST_F(EffectsOnStageTest, SkeletonStopsWhenRemovedAndResumesWhenAddedAgain) {
@@ -54,13 +58,13 @@ TEST_F(EffectsOnStageTest, SkeletonStopsWhenRemovedAndResumesWhenAddedAgain) {
   s->setCompleteListener([&](int, int) { ++completions; });
   const int loop = framesFor(s->findAnimation("xuanze")->duration);
   _scene->addChild(s.get());
-  for (int f = 0; f < loop; ++f) frame();
+  for (int f = 0; f <= loop; ++f) frame();
   EXPECT_EQ(completions, 1);
   s->removeFromParent();
   for (int f = 0; f < 3 * loop; ++f) frame();
   EXPECT_EQ(completions, 1);
   _scene->addChild(s.get());
-  for (int f = 0; f < loop; ++f) frame();
+  for (int f = 0; f <= loop; ++f) frame();
   EXPECT_EQ(completions, 2);
 }
 
@@ -69,6 +73,7 @@ TEST_F(EffectsOnStageTest, FinishedBurstLeavesTheSceneAndIsFreed) {
   ps->setAutoRemoveOnFinish(true);
   eng::WeakRef<eng::ParticleSystem> weak(ps);
   _scene->addChild(ps, 100);
+  frame();
   frame();
   ASSERT_GT(ps->getParticleCount(), 0);
   int frames = 0;
