@@ -36,6 +36,12 @@ class Action : public Ref {
   int _tag = InvalidTag;
   // Counts starts, so a container can tell that a callback restarted it in the middle of a step.
   unsigned _runCount = 0;
+
+ private:
+  // A stopped action may still be finishing its step (a call in a sequence stopped it); from
+  // then on what follows in that step no longer reaches the node.
+  friend class ActionManager;
+  void forgetTarget() { _target = nullptr; }
 };
 
 // An action with a duration; zero or negative durations complete on their first step.

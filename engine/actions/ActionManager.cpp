@@ -41,6 +41,12 @@ struct ActionManager::Impl {
     r.action->release();
   }
 
+  void remove(Running& r) {
+    if (!r.live) return;
+    r.action->forgetTarget();
+    drop(r);
+  }
+
   void sweep() {
     if (swept || stepping > 0) return;
     running.erase(std::remove_if(running.begin(), running.end(),
@@ -84,7 +90,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
   for (Running& r : _impl->running) {
     if (r.live && r.action == action) {
-      _impl->drop(r);
+      _impl->remove(r);
       break;
     }
   }
@@ -94,7 +100,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
   for (Running& r : _impl->running) {
     if (r.isFor(target) && r.action->getTag() == tag) {
-      _impl->drop(r);
+      _impl->remove(r);
       break;
     }
   }
@@ -103,7 +109,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
   for (Running& r : _impl->running)
-    if (r.isFor(target)) _impl->drop(r);
+    if (r.isFor(target)) _impl->remove(r);
   _impl->sweep();
 }
 
