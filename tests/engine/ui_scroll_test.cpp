@@ -19,7 +19,9 @@ using Dir = ScrollView::Direction;
 
 struct Counter : ScrollViewDelegate {
   int scrolls = 0;
+  int zooms = 0;
   void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+  void scrollViewDidZoom(ScrollView*) override { ++zooms; }
 };
 
 class ScrollViewTest : public EngineFixture {
@@ -252,6 +254,31 @@ TEST_F(ScrollViewTest, ContentIsClippedToTheViewOnScreen) {
   }
   EXPECT_TRUE(found);
   EXPECT_EQ(v->getViewRect(), Rect(150, 120, 150, 200));
+}
+
+// Two fingers pinch instead of dragging; the zoom stays within the view's limits.
+TEST_F(ScrollViewTest, PinchZoomsWithinItsLimits) {
+  struct Case {
+    float maxScale;
+    float spread;  // final finger distance over the starting one
+    float zoom;
+  } cases[] = {{1, 2, 1}, {3, 2, 2}, {1.5f, 2, 1.5f}};
+  for (const Case& c : cases) {
+    startEngine(Director::DefaultWinSize);
+    counter = Counter();
+    ScrollView* v = view({300, 1000}, Dir::Both);
+    v->setMaxScale(c.maxScale);
+    touchDown({200, 300}, 0);
+    touchDown({300, 300}, 1);
+    EXPECT_FALSE(v->isDragging());
+    touchMove({250 + 50 * c.spread, 300}, 1);
+    touchMove({250 - 50 * c.spread, 300}, 0);
+    EXPECT_FLOAT_EQ(v->getZoomScale(), c.zoom);
+    EXPECT_EQ(counter.zooms > 0, c.zoom != 1);
+    touchUp({250 + 50 * c.spread, 300}, 1);
+    touchUp({250 - 50 * c.spread, 300}, 0);
+    EXPECT_EQ(v->getTouchCount(), 0u);
+  }
 }
 
 TEST_F(ScrollViewTest, NegativeViewSizeShowsNothingAndTakesNoTouch) {
