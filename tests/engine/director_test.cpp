@@ -12,6 +12,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -72,6 +73,9 @@ class DirectorFrame : public enginetest::EngineFixture {
     l->onTouchBegan = [this, name](Touch*, Event*) { _log.push_back(name + " touch"); return true; };
     l->onTouchCancelled = [this, name](Touch*, Event*) { _log.push_back(name + " cancel"); };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [this, name](int, Event*) { _log.push_back(name + " key"); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
     return l;
   }
   Log _log;
@@ -140,6 +144,7 @@ TEST_F(DirectorFrame, LastRequestOfAFrameWinsAndListenersHearEachChange) {
 
 TEST_F(DirectorFrame, CrossFadeLastsHalfASecondOfFramesAndDrawsBothScenes) {
   ProbeScene* outgoing = runProbe("out");
+  WeakRef<Scene> outgoingWeak(outgoing);
   ProbeScene* incoming = ProbeScene::create(&_log, "in");
   director()->replaceSceneWithFade(incoming, 0.5f);
   step();
@@ -163,7 +168,7 @@ TEST_F(DirectorFrame, CrossFadeLastsHalfASecondOfFramesAndDrawsBothScenes) {
   EXPECT_EQ(_log, (Log{"out leaving", "in enter"})) << "nobody leaves before the end";
   step();
   EXPECT_FALSE(director()->isInTransition());
-  EXPECT_FALSE(outgoing->isRunning());
+  EXPECT_FALSE(outgoingWeak) << "the old scene is let go once the fade is over";
   EXPECT_EQ(_log, (Log{"out leaving", "in enter", "out exit", "in entered"}));
   for (const RenderCommand& c : director()->getRenderQueue().commands())
     EXPECT_NE(c.kind, Kind::GroupBegin) << "one scene again, drawn directly";
@@ -190,8 +195,14 @@ TEST_F(DirectorFrame, InputDuringACrossFadeIsIgnoredAndHeldTouchesCancelled) {
   EXPECT_EQ(_log, (Log{"out cancel", "out leaving", "in enter"}));
   _log.clear();
   const int fadeFrames = framesIn(0.5);
-  for (int frame = 0; frame < fadeFrames; ++frame) touchDown({5, 5}, frame);
-  EXPECT_EQ(_log, (Log{"out exit", "in entered"})) << "not one touch reached a scene";
+  for (int frame = 0; frame < fadeFrames; ++frame) {
+    if (frame % 2) {
+      touchDown({5, 5}, frame);
+    } else {
+      pressKey(KeyCode::Back);
+    }
+  }
+  EXPECT_EQ(_log, (Log{"out exit", "in entered"})) << "not one event reached a scene";
   EXPECT_FALSE(director()->isInTransition());
   _log.clear();
   touchDown({5, 5}, 99);

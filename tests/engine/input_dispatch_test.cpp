@@ -165,6 +165,23 @@ TEST_F(InputDispatch, DestroyedNodeTakesItsListenersAlong) {
   EXPECT_EQ(takeLog(), (Log{"keep:began"}));
 }
 
+TEST_F(InputDispatch, ClaimerDestroyedMidTouchHearsNoMore) {
+  Node* back = layer(0);
+  Node* front = layer(1);
+  listen(back, "back");
+  listen(front, "front");
+  WeakRef<Node> weak(front);
+  touchDown({5, 5});
+  ASSERT_EQ(takeLog(), (Log{"front:began", "back:began"}));
+  front->removeFromParent();
+  step();
+  ASSERT_FALSE(weak);
+  touchMove({6, 6});
+  touchUp({6, 6});
+  EXPECT_EQ(takeLog(), (Log{"back:moved", "back:ended"}));
+  EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
+}
+
 TEST_F(InputDispatch, NodeRemovedInsideItsOwnHandlerStaysValidUntilTheFrameEnds) {
   Node* button = layer();
   button->setName("button");
