@@ -46,7 +46,7 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
   _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
   _listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener,
-                                                                                       this);
+                                                                                        this);
   return true;
 }
 
@@ -56,7 +56,8 @@ ScrollView::~ScrollView() {
 
 void ScrollView::setViewSize(const Size& size) {
   Size safe(std::max(0.0f, size.width), std::max(0.0f, size.height));
-  if (!(safe == size)) log("ScrollView: negative view size %gx%g shows nothing", size.width, size.height);
+  if (!(safe == size))
+    log("ScrollView: negative view size %gx%g shows nothing", size.width, size.height);
   _viewSize = safe;
   Node::setContentSize(safe);
   _clipper->setContentSize(safe);

@@ -132,9 +132,9 @@ void TableView::addCellIfNecessary(TableViewCell* cell) {
   auto pos = std::find_if(_cellsUsed.begin(), _cellsUsed.end(),
                           [cell](const RefPtr<TableViewCell>& c) { return c.get() == cell; });
   if (pos != _cellsUsed.end()) _cellsUsed.erase(pos);
-  auto at = std::find_if(_cellsUsed.begin(), _cellsUsed.end(), [cell](const RefPtr<TableViewCell>& c) {
-    return c->getIdx() > cell->getIdx();
-  });
+  auto at =
+      std::find_if(_cellsUsed.begin(), _cellsUsed.end(),
+                   [cell](const RefPtr<TableViewCell>& c) { return c->getIdx() > cell->getIdx(); });
   _cellsUsed.insert(at, RefPtr<TableViewCell>(cell));
   std::erase_if(_cellsFreed, [cell](const RefPtr<TableViewCell>& c) { return c.get() == cell; });
 }

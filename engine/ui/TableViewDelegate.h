@@ -17,7 +17,9 @@ class TableViewDelegate : public ScrollViewDelegate {
     (void)table, (void)cell, (void)touch;
   }
   virtual void tableCellTouched(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
-  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+  virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {
+    (void)table, (void)cell;
+  }
   virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {
     (void)table, (void)cell;
   }

@@ -25,7 +25,8 @@ void TableView::findPressedCell(Touch* touch) {
     _pressedTouchId = touch->getId();
     _touchDownLocation = touch->getLocation();
     if (_dropEnabled) {
-      if (TableViewDelegate* d = _tableDelegate.get()) d->tableCellTouchBegan(this, cell.get(), touch);
+      if (TableViewDelegate* d = _tableDelegate.get())
+        d->tableCellTouchBegan(this, cell.get(), touch);
     }
     return;
   }
@@ -70,7 +71,8 @@ bool TableView::onTouchBegan(Touch* touch, Event* event) {
 // a horizontal one once the finger is more than 10 up while still within 50 sideways.
 bool TableView::wantsPull(Vec2 travel) {
   int sideways = std::abs(static_cast<int>(travel.x));
-  if (getDirection() == Direction::Horizontal) return sideways < PullSideways && travel.y > PullUpwards;
+  if (getDirection() == Direction::Horizontal)
+    return sideways < PullSideways && travel.y > PullUpwards;
   return sideways > PullSideways;
 }
 
@@ -133,7 +135,8 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
     Vec2 local = convertTouchToNodeSpace(touch);
     const Size& s = getContentSize();
     TableViewDelegate* d = _tableDelegate.get();
-    if (d && Rect(0, 0, s.width, s.height).containsPoint(local)) d->tableCellUnhighlight(this, cell.get());
+    if (d && Rect(0, 0, s.width, s.height).containsPoint(local))
+      d->tableCellUnhighlight(this, cell.get());
     if (TableViewDelegate* now = _tableDelegate.get()) now->tableCellTouched(this, cell.get());
     _touchedCell.reset();
   }

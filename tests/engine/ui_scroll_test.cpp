@@ -79,10 +79,8 @@ TEST_F(ScrollViewTest, WithoutBounceTheOffsetStaysWithinItsLimits) {
     Size content;
     Vec2 asked, got;
   } cases[] = {
-      {{300, 1000}, {0, 50}, {0, 0}},
-      {{300, 1000}, {0, -900}, {0, -600}},
-      {{300, 1000}, {-40, -200}, {0, -200}},
-      {{900, 400}, {-1898, 0}, {-600, 0}},
+      {{300, 1000}, {0, 50}, {0, 0}},        {{300, 1000}, {0, -900}, {0, -600}},
+      {{300, 1000}, {-40, -200}, {0, -200}}, {{900, 400}, {-1898, 0}, {-600, 0}},
       {{100, 100}, {50, 50}, {0, 300}},  // short content sits at the left and the top
   };
   for (const Case& c : cases) {
@@ -157,8 +155,8 @@ TEST_F(ScrollViewTest, ContentPulledPastAnEndBouncesBackWithinAFewFrames) {
     Vec2 from, to;
     Vec2 rest;
   } cases[] = {
-      {{250, 150}, {250, 400}, {0, 0}},      // dragged up past the bottom end
-      {{250, 400}, {250, 150}, {0, -600}},   // dragged down past the top end
+      {{250, 150}, {250, 400}, {0, 0}},     // dragged up past the bottom end
+      {{250, 400}, {250, 150}, {0, -600}},  // dragged down past the top end
   };
   for (const Case& c : cases) {
     startEngine(Director::DefaultWinSize);

@@ -31,11 +31,13 @@ class TableCellsTest : public EngineFixture {
       Rect r(at, rec.sizes[std::size_t(i)]);
       // A sliver thinner than a hundredth of a point is float drift at a cell's edge, not a view.
       constexpr float Sliver = 0.01f;
-      bool overlaps = r.getMaxX() > view.getMinX() + Sliver && r.getMinX() < view.getMaxX() - Sliver &&
-                      r.getMaxY() > view.getMinY() + Sliver && r.getMinY() < view.getMaxY() - Sliver;
+      bool overlaps =
+          r.getMaxX() > view.getMinX() + Sliver && r.getMinX() < view.getMaxX() - Sliver &&
+          r.getMaxY() > view.getMinY() + Sliver && r.getMinY() < view.getMaxY() - Sliver;
       if (overlaps) {
-        EXPECT_TRUE(used.count(i)) << "cell " << i << " missing at offset "
-                                   << table->getContentOffset().x << "," << table->getContentOffset().y;
+        EXPECT_TRUE(used.count(i))
+            << "cell " << i << " missing at offset " << table->getContentOffset().x << ","
+            << table->getContentOffset().y;
       }
     }
   }
@@ -60,17 +62,20 @@ TEST_F(TableCellsTest, CellsInViewAreFilledAsTheStripScrolls) {
     Vec2 lo = t->minContainerOffset();
     for (int k = 0; k <= 20; ++k) {
       float f = float(k) / 20.0f;
-      t->setContentOffset(c.direction == Dir::Vertical ? Vec2(0, lo.y * (1 - f)) : Vec2(lo.x * f, 0));
+      t->setContentOffset(c.direction == Dir::Vertical ? Vec2(0, lo.y * (1 - f))
+                                                       : Vec2(lo.x * f, 0));
       expectCellsCoverTheView(t, 40);
     }
     // Scrolling the whole strip makes only about a view's worth of cells.
-    float along = c.direction == Dir::Vertical ? c.view.height / c.cell.height : c.view.width / c.cell.width;
+    float along =
+        c.direction == Dir::Vertical ? c.view.height / c.cell.height : c.view.width / c.cell.width;
     EXPECT_LE(rec.cellsCreated, int(along) + 3);
   }
 }
 
 TEST_F(TableCellsTest, TopDownStartsWithTheFirstCellAtTheTop) {
-  TableView* t = makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
+  TableView* t =
+      makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
   EXPECT_EQ(t->getContentOffset(), t->minContainerOffset());
   TableViewCell* first = t->cellAtIndex(0);
   ASSERT_NE(first, nullptr);
@@ -110,7 +115,8 @@ TEST_F(TableCellsTest, CellsOfDifferentSizesSitEndToEnd) {
 }
 
 TEST_F(TableCellsTest, CellsLeavingTheViewAreRecycledAndReused) {
-  TableView* t = makeStrip(rec, scene(), {100, 100}, {400, 120}, Dir::Horizontal, {100, 120}, 30, false);
+  TableView* t =
+      makeStrip(rec, scene(), {100, 100}, {400, 120}, Dir::Horizontal, {100, 120}, 30, false);
   int created = rec.cellsCreated;
   std::set<TableViewCell*> before;
   for (const RefPtr<TableViewCell>& c : t->getCellsInUse()) before.insert(c.get());
@@ -129,7 +135,8 @@ TEST_F(TableCellsTest, CellsLeavingTheViewAreRecycledAndReused) {
 }
 
 TEST_F(TableCellsTest, ReloadRecyclesEveryCellAndShowsTheStart) {
-  TableView* t = makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
+  TableView* t =
+      makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
   t->setContentOffset({0, -200});
   std::size_t inUse = t->getCellsInUse().size();
   rec.events.clear();
@@ -144,7 +151,8 @@ TEST_F(TableCellsTest, ReloadRecyclesEveryCellAndShowsTheStart) {
 }
 
 TEST_F(TableCellsTest, UpdateCellAtIndexAsksForThatCellAgain) {
-  TableView* t = makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
+  TableView* t =
+      makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
   TableViewCell* old = t->cellAtIndex(2);
   ASSERT_NE(old, nullptr);
   rec.events.clear();
@@ -200,7 +208,8 @@ TEST_F(TableCellsTest, DelegateThatIsGoneIsNoLongerCalled) {
       return n;
     }
   };
-  TableView* t = makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
+  TableView* t =
+      makeStrip(rec, scene(), {100, 100}, {300, 400}, Dir::Vertical, {300, 100}, 10, false);
   NodeDelegate* d = add(NodeDelegate::create());
   t->setDelegate(d);
   EXPECT_EQ(t->getDelegate(), d);
@@ -216,7 +225,8 @@ TEST_F(TableCellsTest, DelegateThatIsGoneIsNoLongerCalled) {
 // offsets it clamps against.
 TEST_F(TableCellsTest, AisleStripTellsItsUserOfEveryScroll) {
   rec.sizes = {Size(2800, 1024)};
-  TableView* t = makeStrip(rec, scene(), {0, 0}, {768, 1024}, Dir::Horizontal, {2800, 1024}, 1, false);
+  TableView* t =
+      makeStrip(rec, scene(), {0, 0}, {768, 1024}, Dir::Horizontal, {2800, 1024}, 1, false);
   EXPECT_EQ(t->minContainerOffset(), Vec2(768 - 2800, 0));
   int queries = rec.countQueries;
   int scrolls = rec.scrolls;

@@ -13,7 +13,7 @@ namespace enginetest {
 
 class TableRecorder : public eng::TableViewDataSource, public eng::TableViewDelegate {
  public:
-  std::vector<eng::Size> sizes;  // one per cell
+  std::vector<eng::Size> sizes;       // one per cell
   std::optional<long> countOverride;  // used instead of sizes.size() when set
   int cellsCreated = 0;
   int scrolls = 0;
