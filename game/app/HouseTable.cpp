@@ -1,0 +1,57 @@
+#include "game/app/HouseTable.h"
+
+#include "game/app/PlaceholderLevel.h"
+#include "game/app/PlaceholderMap.h"
+
+namespace {
+
+// Scale modes of GameReaderManager: 0 small, 1 big, 2 width, 4 stretched to the window.
+constexpr int SmallScale = 0;
+constexpr int BigScale = 1;
+constexpr int WidthScale = 2;
+constexpr int Stretched = 4;
+
+// The supermarket's cart stays in view; the four shoppers wait hidden until the level calls
+// them in (chaoshi: supermarket, gouwuche: shopping cart, renwu: character).
+constexpr SharedLayout SupermarketLayouts[] = {
+    {MainLayout::Cart, "guanka1_chaoshi_gouwuche.csb", "bottom", SmallScale, false},
+    {MainLayout::Teacher, "guanka4.csb", "bottom", SmallScale, true},
+    {MainLayout::Boy, "guanka3.csb", "bottom", SmallScale, true},
+    {MainLayout::FirstGirl, "girl1_renwu.csb", "bottom", SmallScale, true},
+    {MainLayout::SecondGirl, "dressup.csb", "bottom", SmallScale, true},
+};
+// guanka: level; each of these levels takes over its own shared layout.
+constexpr SharedLayout BusRideLayouts[] = {{MainLayout::Level, "guanka2.csb", "center", SmallScale, false}};
+constexpr SharedLayout FirstAidLayouts[] = {{MainLayout::Level, "guanka3.csb", "center", SmallScale, false}};
+constexpr SharedLayout FireRescueLayouts[] = {{MainLayout::Level, "guanka4.csb", "center", WidthScale, false}};
+constexpr SharedLayout RabbitLayouts[] = {{MainLayout::Level, "guanka6.csb", "center", SmallScale, false}};
+constexpr SharedLayout DressUpLayouts[] = {{MainLayout::Level, "dressup.csb", "center", SmallScale, false}};
+
+eng::Node* makeMap(int houseType) { return PlaceholderMap::create(houseType); }
+eng::Node* makeLevel(int houseType) { return PlaceholderLevel::create(houseType); }
+
+// Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
+// (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
+constexpr HouseEntry Houses[] = {
+    {0, "city map", "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
+    {1, "supermarket shopping", "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeLevel},
+    {2, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLevel},
+    {3, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeLevel},
+    {4, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makeLevel},
+    {5, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
+    {6, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
+    {7, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
+    {8, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
+    {9, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
+    {10, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
+};
+static_assert(std::size(Houses) == HouseTable::HouseCount);
+
+}  // namespace
+
+const HouseEntry* HouseTable::find(int houseType) {
+  for (const HouseEntry& entry : Houses) {
+    if (entry.houseType == houseType) return &entry;
+  }
+  return nullptr;
+}

@@ -1,0 +1,46 @@
+// What each house index builds: background, music, menu flags, the shared layouts GameMain
+// loads, and the content (the map or a level).
+#pragma once
+
+#include <iterator>
+#include <span>
+
+namespace eng {
+class Node;
+}
+
+// What a layout loaded by GameMain holds, so a level can take it over by name.
+enum class MainLayout { Cart, Teacher, Boy, FirstGirl, SecondGirl, Level, Count };
+
+struct SharedLayout {
+  MainLayout role;
+  const char* file;
+  const char* anchorName;
+  int scaleMode;
+  bool hidden;
+};
+
+// Makes the content of the host (tag 1113) for a house index; autoreleased.
+using ContentMaker = eng::Node* (*)(int houseType);
+
+struct HouseEntry {
+  int houseType;
+  // What the house is, for the screens that stand in for a level not built yet.
+  const char* title;
+  const char* background;
+  int backgroundScaleMode;
+  // Null: the music already playing goes on.
+  const char* music;
+  bool menuFirstFlag;
+  bool menuSecondFlag;
+  std::span<const SharedLayout> layouts;
+  ContentMaker makeContent;
+};
+
+class HouseTable {
+ public:
+  static constexpr int MapHouse = 0;
+  static constexpr int HouseCount = 11;
+  // Null for an index outside the table.
+  static const HouseEntry* find(int houseType);
+};

@@ -1,0 +1,37 @@
+#include "game/app/PlaceholderLevel.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameScene.h"
+#include "game/core/GameOther.h"
+
+namespace {
+constexpr int MapHouse = 0;
+constexpr int BackToMapSeconds = 1;
+}  // namespace
+
+PlaceholderLevel* PlaceholderLevel::create(int houseType) {
+  auto* level = new PlaceholderLevel(houseType);
+  level->init();
+  level->autorelease();
+  return level;
+}
+
+std::string PlaceholderLevel::cardPicture(int houseType) {
+  return "placeholder_house" + std::to_string(houseType) + ".png";
+}
+
+void PlaceholderLevel::onRun() {
+  eng::Size win = eng::Director::getInstance()->getWinSize();
+  auto* card = eng::Sprite::create(cardPicture(_houseIndex));
+  card->setName("placeholder");
+  card->setPosition(win.width / 2, win.height / 2);
+  card->setScale(GameOther::getWindowSmallScale());
+  addChild(card);
+}
+
+void PlaceholderLevel::onKeyReleased(int keyCode, eng::Event*) {
+  if (keyCode != eng::KeyCode::Back || GameScene::_houseIndex != _houseIndex) return;
+  GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
+}
