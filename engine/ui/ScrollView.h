@@ -46,7 +46,7 @@ class ScrollView : public Layer {
   void setContainerSize(const Size& size);
   const Size& getContainerSize() const;
 
-  void setDirection(Direction direction) { _direction = direction; }
+  virtual void setDirection(Direction direction) { _direction = direction; }
   Direction getDirection() const { return _direction; }
   // Without bounce the content never leaves its limits.
   void setBounceable(bool bounceable) { _bounceable = bounceable; }

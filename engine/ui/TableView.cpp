@@ -22,6 +22,12 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
   return table;
 }
 
+void TableView::setDirection(Direction direction) {
+  if (direction == getDirection()) return;
+  ScrollView::setDirection(direction);
+  if (!_cellsUsed.empty()) reloadData();
+}
+
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
   if (_fillOrder == order) return;
   _fillOrder = order;

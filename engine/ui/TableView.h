@@ -30,6 +30,8 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   void setDelegate(TableViewDelegate* delegate) { _tableDelegate.set(delegate); }
   TableViewDelegate* getDelegate() const { return _tableDelegate.get(); }
 
+  // Cells already made for the other direction are laid out afresh.
+  void setDirection(Direction direction) override;
   void setVerticalFillOrder(VerticalFillOrder order);
   VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
 

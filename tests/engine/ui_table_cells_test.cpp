@@ -100,6 +100,22 @@ TEST_F(TableCellsTest, BottomUpStartsWithTheFirstCellAtTheBottomOfTheContent) {
   EXPECT_EQ(t->indexFromOffset({10, 50}), 9);
 }
 
+// A strip is made vertical and turned horizontal before it is filled from the top.
+TEST_F(TableCellsTest, TurningTheStripLaysItsCellsOutAgain) {
+  rec.sizes.assign(10, Size(100, 120));
+  TableView* t = TableView::create(&rec, {400, 120});
+  t->setDelegate(&rec);
+  add(t);
+  ASSERT_FALSE(t->getCellsInUse().empty());
+  t->setDirection(ScrollView::Direction::Horizontal);
+  EXPECT_EQ(t->getContainerSize(), Size(1000, 120));
+  EXPECT_EQ(t->getContentOffset(), Vec2());
+  for (const RefPtr<TableViewCell>& cell : t->getCellsInUse()) {
+    EXPECT_EQ(cell->getPosition(), Vec2(100.0f * float(cell->getIdx()), 0));
+  }
+  expectCellsCoverTheView(t, 10);
+}
+
 TEST_F(TableCellsTest, CellsOfDifferentSizesSitEndToEnd) {
   rec.sizes = {{100, 120}, {40, 120}, {250, 120}, {100, 120}};
   TableView* t = makeStrip(rec, scene(), {0, 0}, {400, 120}, Dir::Horizontal, {0, 0}, 0, false);

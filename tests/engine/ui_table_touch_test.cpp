@@ -269,6 +269,22 @@ TEST_F(TableTouchTest, ClippedPartOfACellIsNotTouchable) {
   EXPECT_EQ(table->getPressedCell(), nullptr);
 }
 
+// Letting go of a pulled icon does not throw the strip with the scroll that came before.
+TEST_F(TableTouchTest, ReleasingAPulledIconLeavesTheStripWhereItStopped) {
+  TableView* table = strip(Dir::Vertical, true);
+  step();
+  touchDown(VerticalDown);
+  touchMove(VerticalDown + Vec2(10, -20));
+  touchMove(VerticalDown + Vec2(10, -60));
+  Vec2 scrolled = table->getContentOffset();
+  ASSERT_NE(scrolled, Vec2(0, -300));
+  touchMove(VerticalDown + Vec2(70, -60));
+  ASSERT_TRUE(table->isPulling());
+  touchUp(VerticalDown + Vec2(70, -60));
+  step(60);
+  EXPECT_EQ(table->getContentOffset(), scrolled);
+}
+
 TEST_F(TableTouchTest, CancelledPullDoesNotCarryIntoTheNextTouch) {
   TableView* table = strip(Dir::Vertical, true);
   step();
