@@ -70,6 +70,11 @@ Rect ScrollView::getViewRect() const {
 
 void ScrollView::setContainer(Node* container) {
   if (!container || container == _container) return;
+  if (container->getParent()) {
+    log("ScrollView: the container %s \"%s\" already has a parent",
+        container->getTypeName().c_str(), container->getName().c_str());
+    return;
+  }
   if (_container) _clipper->removeChild(_container, true);
   _container = container;
   _container->setAnchorPoint(Vec2());
