@@ -2,6 +2,8 @@
 // their pictures, log capture, and stepping in fixed frames.
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -55,7 +57,9 @@ class EffectsTest : public ::testing::Test {
 
   // Writes a file under a test-only name and registers it with the asset index.
   void addFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + "effects_" + name;
+    // ctest runs each case in its own process, many at once: keep their files apart.
+    std::string path =
+        ::testing::TempDir() + "effects_" + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << text;
     eng::AssetIndex::getInstance().add(name, path);
   }
