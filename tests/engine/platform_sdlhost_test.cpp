@@ -15,6 +15,12 @@
 #include "engine/platform/SdlHost.h"
 #include "engine/scene/Scene.h"
 
+// Mesa's GL driver keeps one-time state for the life of the process; once SDL unloads the
+// driver on closing the window, the leak checker sees that state as lost. It is not ours: the
+// leak is recognised by the driver's frames on its stack, which only a full unwind records.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libEGL_mesa.so\n"; }
+
 namespace {
 
 void pushMouse(Uint32 type, int x, int y) {
