@@ -105,6 +105,7 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+  sortChildrenIfNeeded();
   for (Node* child : _children)
     if (child->_tag == tag) return child;
   return nullptr;

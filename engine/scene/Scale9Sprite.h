@@ -11,7 +11,8 @@ class Scale9Sprite : public Sprite {
  public:
   static Scale9Sprite* create();
   static Scale9Sprite* create(const std::string& file);
-  // `capInsets` is the stretchable centre, in the picture's pixels (origin top-left).
+  // `capInsets` is the stretchable centre, in pixels from the top-left of the sprite's
+  // rectangle on the picture (the whole picture unless a rectangle was set).
   static Scale9Sprite* create(const std::string& file, const Rect& capInsets);
 
   // The drawn size; the picture's own size until set.
