@@ -237,6 +237,15 @@ TEST_F(InputDispatch, TouchesAreToldApartById) {
   EXPECT_EQ(dispatcher()->getActiveTouchCount(), 0u);
 }
 
+TEST_F(InputDispatch, ASecondDownOfAFingerStillDownEndsTheFirstTouch) {
+  Node* pad = layer();
+  listen(pad, "pad");
+  touchDown({1, 1});
+  touchDown({2, 2});
+  EXPECT_EQ(takeLog(), (Log{"pad:began", "pad:cancelled", "pad:began"}));
+  EXPECT_EQ(dispatcher()->getActiveTouchCount(), 1u);
+}
+
 TEST_F(InputDispatch, TouchRemembersWhereItStartedAndWas) {
   Node* pad = layer();
   auto* l = listen(pad, "pad");

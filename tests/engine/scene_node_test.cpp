@@ -302,6 +302,40 @@ TEST_F(SceneNode, EnteringAndLeavingTheStageFollowsTheParent) {
   EXPECT_FALSE(inner->isRunning());
 }
 
+// Leaving the stage, it takes a sibling along: what a level's clean-up code does.
+class SiblingRemover : public Node {
+ public:
+  static SiblingRemover* create(Node* sibling) {
+    auto* n = new SiblingRemover(sibling);
+    n->autorelease();
+    return n;
+  }
+  void onExit() override {
+    Node::onExit();
+    if (Node* s = _sibling.get()) s->removeFromParent();
+  }
+
+ private:
+  explicit SiblingRemover(Node* sibling) : _sibling(sibling) {}
+  WeakRef<Node> _sibling;
+};
+
+TEST_F(SceneNode, ChildrenMayRemoveEachOtherWhileTheTreeLeaves) {
+  Node* parent = add(Node::create());
+  Node* later = Node::create();
+  WeakRef<Node> laterWeak(later);
+  add(SiblingRemover::create(later), parent);
+  add(later, parent);
+  add(Node::create(), later);
+  parent->removeFromParent();
+  EXPECT_EQ(parent->getChildrenCount(), 1u);
+  ASSERT_TRUE(laterWeak);
+  EXPECT_FALSE(laterWeak->isRunning());
+  EXPECT_FALSE(laterWeak->getChildren()[0]->isRunning());
+  step();
+  EXPECT_FALSE(laterWeak);
+}
+
 TEST_F(SceneNode, ChildLookupByNameAndTag) {
   Node* parent = add(Node::create());
   parent->addChild(Node::create(), 0, "first");
