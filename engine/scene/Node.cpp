@@ -37,7 +37,7 @@ Node::Node() = default;
 Node::~Node() {
   scheduler().unscheduleAllForTarget(this);
   actions().removeAllActionsFromTarget(this);
-  if (_hasEventListeners) Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+  if (_hasEventListeners) getEventDispatcher()->removeEventListenersForTarget(this);
   for (Node* child : _children) {
     child->_parent = nullptr;
     child->autorelease();
@@ -408,6 +408,10 @@ void Node::pause() {
 void Node::resume() {
   scheduler().resumeTarget(this);
   actions().resumeTarget(this);
+}
+
+EventDispatcher* Node::getEventDispatcher() const {
+  return Director::getInstance()->getEventDispatcher();
 }
 
 void Node::resetDrawOrder() { gNextDrawOrder = 0; }

@@ -12,6 +12,7 @@
 namespace eng {
 
 class Action;
+class EventDispatcher;
 class RenderQueue;
 class Touch;
 
@@ -144,6 +145,9 @@ class Node : public Ref {
                      Color3B parentColor);
   // Draws the node itself with its world transform and displayed colour/opacity.
   virtual void draw(RenderQueue& queue, const Affine& nodeToWorld, uint8_t opacity, Color3B color);
+
+  // The director's dispatcher, where a node's touch and key listeners are registered.
+  EventDispatcher* getEventDispatcher() const;
 
   // Scene-graph order key used by touch dispatch: larger = drawn later (front-most).
   // Valid after the last visit or after Director::updateDrawOrder().
