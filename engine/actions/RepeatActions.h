@@ -30,9 +30,6 @@ class Repeat : public ActionInterval {
 
 // Runs the action over and over; it never completes, only stops with its target. An action
 // that takes no time runs once per frame.
-//
-// Node.h also names the endless repeat count `RepeatForever`; where the two meet, the class is
-// reached as `RepeatForever::create(...)` or `auto*`, which look only for the type.
 class RepeatForever : public ActionInterval {
  public:
   static RepeatForever* create(FiniteTimeAction* action);

@@ -30,7 +30,7 @@ struct Timer {
   double sinceLast = 0;  // handed to the callback
 
   bool isFor(const Node* t) const { return live && target == t; }
-  bool isLastRun() const { return repeat != RepeatForever && runs > repeat; }
+  bool isLastRun() const { return repeat != RepeatEndless && runs > repeat; }
 };
 
 struct Updating {

@@ -29,7 +29,7 @@ class Scheduler {
 
   // A timer started in frame N first fires in the first frame by which `delay` (or, without a
   // delay, `interval`) has elapsed since frame N; interval 0 fires every frame from the next
-  // one. `repeat` counts the runs after the first (RepeatForever: endless); then it ends.
+  // one. `repeat` counts the runs after the first (RepeatEndless: endless); then it ends.
   // Re-scheduling an existing (target, key) only changes its interval, repeat and delay.
   void schedule(const ScheduleCallback& cb, Node* target, float interval, unsigned repeat,
                 float delay, bool paused, const std::string& key);

@@ -377,11 +377,11 @@ void Node::schedule(const ScheduleCallback& cb, float interval, unsigned repeat,
 }
 
 void Node::schedule(const ScheduleCallback& cb, float interval, const std::string& key) {
-  schedule(cb, interval, RepeatForever, 0, key);
+  schedule(cb, interval, RepeatEndless, 0, key);
 }
 
 void Node::schedule(const ScheduleCallback& cb, const std::string& key) {
-  schedule(cb, 0, RepeatForever, 0, key);
+  schedule(cb, 0, RepeatEndless, 0, key);
 }
 
 void Node::scheduleOnce(const ScheduleCallback& cb, float delay, const std::string& key) {

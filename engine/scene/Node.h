@@ -17,7 +17,7 @@ class RenderQueue;
 class Touch;
 
 using ScheduleCallback = std::function<void(float dt)>;
-constexpr unsigned RepeatForever = 0xfffffffeu;
+constexpr unsigned RepeatEndless = 0xfffffffeu;
 
 class Node : public Ref {
  public:
@@ -123,7 +123,7 @@ class Node : public Ref {
   std::size_t getNumberOfRunningActions() const;
 
   // Timers keyed by name. interval 0 = every frame; repeat = extra runs after the first
-  // (RepeatForever for endless); delay before the first run.
+  // (RepeatEndless for endless); delay before the first run.
   void schedule(const ScheduleCallback& cb, float interval, unsigned repeat, float delay,
                 const std::string& key);
   void schedule(const ScheduleCallback& cb, float interval, const std::string& key);

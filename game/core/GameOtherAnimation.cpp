@@ -22,7 +22,7 @@ struct AnimationKind {
 constexpr AnimationKind Kinds[] = {
     {"tishi%d_gongju.png", 1, 2, nullptr, 0.2f, true, 2},
     {"jiantou_qingli.png", 0, 0, nullptr, 0.2f, true, 4},
-    {"wuqi%d_gongju.png", 2, 1, "touming.png", 1.0f, false, eng::RepeatForever},
+    {"wuqi%d_gongju.png", 2, 1, "touming.png", 1.0f, false, eng::RepeatEndless},
     {"biyan%d_girl_guanka6_2.png", 1, 3, "touming.png", 0.1f, false, 1},
     {"gaodugan%d_guanka6_1.png", 1, 3, nullptr, 0.3f, false, 1},
 };

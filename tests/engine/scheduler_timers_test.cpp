@@ -28,7 +28,7 @@ const std::vector<TimerCase>& timerCases() {
       {"one-shot next frame", 0, 0, 0, {1}},
       {"every frame, 3 extra runs", 0, 3, 0, {1, 2, 3, 4}},
       {"delay 0.5 s then every 0.25 s twice more", 0.25f, 2, 0.5f, {30, 45, 60}},
-      {"every 1 s", 1, RepeatForever, 0, {60, 120}},
+      {"every 1 s", 1, RepeatEndless, 0, {60, 120}},
       {"negative interval is every frame", -3, 1, 0, {1, 2}},
   };
   return cases;

@@ -25,7 +25,7 @@ TEST_F(AnimationTest, EachKindHasItsFramesTimingAndLoops) {
   const Case cases[] = {
       {0, {"tishi1_gongju.png", "tishi2_gongju.png"}, 0.2f, true, 2},
       {1, {"jiantou_qingli.png"}, 0.2f, true, 4},
-      {2, {"wuqi2_gongju.png", "wuqi1_gongju.png", "touming.png"}, 1.0f, false, eng::RepeatForever},
+      {2, {"wuqi2_gongju.png", "wuqi1_gongju.png", "touming.png"}, 1.0f, false, eng::RepeatEndless},
       {3,
        {"biyan1_girl_guanka6_2.png", "biyan2_girl_guanka6_2.png", "biyan3_girl_guanka6_2.png",
         "touming.png"},
