@@ -33,6 +33,9 @@ class GameMediator : public eng::Layer {
   virtual void onKeyPressed(int keyCode, eng::Event* event);
   virtual void onKeyReleased(int keyCode, eng::Event* event);
 
+  // The interactive screen that last published itself (the map does, on entering the stage).
+  static inline eng::WeakRef<GameMediator> instance;
+
  protected:
   GameMediator() = default;
   // The screen's own building, first thing on entering the stage.
