@@ -1,0 +1,131 @@
+#include "game/automation/CommandLine.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "game/automation/Numbers.h"
+
+namespace automation {
+
+namespace {
+
+constexpr int MaxSide = 16384;
+
+// Options without a value and the switch each sets.
+struct Flag {
+  std::string_view name;
+  bool CommandLine::*field;
+  bool value;
+};
+constexpr Flag Flags[] = {
+    {"--fullscreen", &CommandLine::fullscreen, true}, {"--mute", &CommandLine::mute, true},
+    {"--no-ads", &CommandLine::ads, false},           {"--headless", &CommandLine::headless, true},
+    {"--help", &CommandLine::help, true},             {"--version", &CommandLine::version, true},
+};
+
+bool parseSize(const std::string& text, CommandLine& line) {
+  std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto w = parseInteger(text.substr(0, x));
+  auto h = parseInteger(text.substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > MaxSide || *h > MaxSide) return false;
+  if (text[0] == '+' || text[x + 1] == '+') return false;
+  line.width = *w;
+  line.height = *h;
+  return true;
+}
+
+bool parseSeed(const std::string& text, long& seed) {
+  if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos) return false;
+  errno = 0;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (errno == ERANGE || end != text.c_str() + text.size()) return false;
+  seed = value;
+  return true;
+}
+
+bool fail(std::string& error, std::string reason) {
+  error = std::move(reason);
+  return false;
+}
+
+// One option with its value; false with the reason.
+bool parseValued(const std::string& name, const std::string& value, CommandLine& line,
+                 std::string& error) {
+  if (name == "--size") {
+    return parseSize(value, line) ||
+           fail(error, "--size needs WxH from 1x1 to 16384x16384, e.g. --size 768x1024 (got \"" +
+                           value + "\")");
+  }
+  if (name == "--seed") {
+    return parseSeed(value, line.seed) || fail(error, "--seed needs a whole number (got \"" + value + "\")");
+  }
+  if (name == "--assets") {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(value, ec)) {
+      return fail(error, "--assets: \"" + value + "\" is not a folder");
+    }
+    line.assetsFolder = value;
+    return true;
+  }
+  if (name == "--reward-video") {
+    if (value != "on" && value != "off") {
+      return fail(error, "--reward-video needs on or off (got \"" + value + "\")");
+    }
+    line.rewardVideo = value == "on";
+    return true;
+  }
+  line.script = value;
+  return !value.empty() || fail(error, "--script needs a file name or -");
+}
+
+constexpr std::string_view Valued[] = {"--size", "--seed", "--assets", "--reward-video", "--script"};
+
+bool isValued(const std::string& name) {
+  for (std::string_view v : Valued) {
+    if (v == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool known = false;
+    for (const Flag& f : Flags) {
+      if (f.name == arg) {
+        line.*f.field = f.value;
+        known = true;
+      }
+    }
+    if (known) continue;
+    if (!isValued(arg)) {
+      error = "unknown argument \"" + arg + "\"";
+      return std::nullopt;
+    }
+    if (i + 1 >= argc) {
+      error = arg + " needs a value";
+      return std::nullopt;
+    }
+    if (!parseValued(arg, argv[++i], line, error)) return std::nullopt;
+  }
+  if (line.help || line.version) return line;
+  if (!line.script.empty() && !line.headless) {
+    error = "--script runs only with --headless";
+    return std::nullopt;
+  }
+  if (line.headless && line.script.empty()) {
+    error = "--headless needs --script FILE (or - for standard input)";
+    return std::nullopt;
+  }
+  return line;
+}
+
+}  // namespace automation

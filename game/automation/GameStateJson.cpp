@@ -1,0 +1,79 @@
+#include "game/automation/GameStateJson.h"
+
+#include <map>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameScene.h"
+#include "game/app/StartScene.h"
+#include "game/core/ADManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameSoundManager.h"
+
+namespace automation {
+
+namespace {
+
+std::map<std::string, std::function<Json()>>& levelStates() {
+  static std::map<std::string, std::function<Json()>> states;
+  return states;
+}
+
+// Goods carry their goods id as their tag, shoppers their character tag.
+template <class NodeType>
+Json tags(const std::vector<eng::RefPtr<NodeType>>& nodes) {
+  Json list = Json::array();
+  for (const auto& node : nodes) list.push_back(node ? node->getTag() : -1);
+  return list;
+}
+
+}  // namespace
+
+void setLevelState(const std::string& className, std::function<Json()> state) {
+  if (state) {
+    levelStates()[className] = std::move(state);
+  } else {
+    levelStates().erase(className);
+  }
+}
+
+Json gameStateJson() {
+  GameData* data = GameData::getInstance();
+  GameScene* host = GameScene::gameScene.get();
+  Json j;
+  j["house"] = GameScene::_houseIndex;
+  j["curIdx"] = host ? host->curIdx : 0;
+  j["lastIdx"] = host ? host->lastIdx : 0;
+  j["isSound"] = StartScene::isSound;
+  j["menuOffY"] = jsonNumber(GameScene::menuOffY);
+  j["rewardCacheDone"] = ADManager::_isRewardCacheDone;
+  j["rewardCount"] = ADManager::rewardCount;
+  Json reward = Json::array();
+  for (bool slot : data->getAdRewardVector()) reward.push_back(slot);
+  j["reward"] = std::move(reward);
+  j["runningTotal"] = data->_runningTotal;
+  j["totalHundreds"] = data->_totalHundreds;
+  j["totalTens"] = data->_totalTens;
+  j["totalUnits"] = data->_totalUnits;
+  j["scannedCount"] = data->_scannedCount;
+  j["checkoutVisits"] = data->_checkoutVisits;
+  j["shoppersDone"] = data->_shoppersDone;
+  j["shopperQueue"] = tags(data->_shopperQueue);
+  Json goods;
+  goods["teacher"] = tags(data->_teacherGoods);
+  goods["boy"] = tags(data->_boyGoods);
+  goods["girl1"] = tags(data->_girl1Goods);
+  goods["girl2"] = tags(data->_girl2Goods);
+  j["goods"] = std::move(goods);
+  j["labelledGoods"] = tags(data->_labelledGoods);
+  Json loops = Json::array();
+  for (const LOOP_EFFECT& loop : GameSoundManager::getInstance()->loopEffects()) {
+    loops.push_back(loop.name);
+  }
+  j["loopEffects"] = std::move(loops);
+  for (const auto& [name, state] : levelStates()) j[name] = state();
+  return j;
+}
+
+}  // namespace automation

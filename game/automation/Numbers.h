@@ -1,0 +1,16 @@
+// Strict number reading for play-script words: the whole word must be the number.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace automation {
+
+// A finite decimal number ("2", "-0.5", "1e3"); nullopt for anything else, NaN and infinities.
+std::optional<double> parseNumber(const std::string& word);
+// A whole number in the int range ("12", "-1"); nullopt for "1.5", "12x" or an overflow.
+std::optional<int> parseInteger(const std::string& word);
+// Two numbers separated by one comma ("10,20"), the form of points and offsets.
+std::optional<std::pair<double, double>> parsePair(const std::string& word);
+
+}  // namespace automation
