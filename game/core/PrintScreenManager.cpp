@@ -1,0 +1,177 @@
+#include "game/core/PrintScreenManager.h"
+
+#include <cmath>
+
+#include "engine/actions/Actions.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/BridgeRegistry.h"
+#include "engine/render/GLES2Renderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/RenderQueue.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/GameBGLayer.h"
+#include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
+#include "game/core/PlatformClasses.h"
+
+namespace {
+
+constexpr const char* PhotoTextureName = "printscreen";
+// Behind the scene the photo shows what the window shows there.
+constexpr eng::Color4B PhotoClear{0, 0, 0, 255};
+
+struct RequestMethod {
+  int request;
+  const char* method;
+};
+constexpr RequestMethod RequestMethods[] = {
+    {PrintScreenManager::SaveToPictures, "savePrintScreen"},
+    {PrintScreenManager::SendByEmail, "sendEmailPrintScreen"},
+};
+
+const char* methodFor(int request) {
+  for (const RequestMethod& entry : RequestMethods) {
+    if (entry.request == request) return entry.method;
+  }
+  return nullptr;
+}
+
+eng::Size windowPixels() {
+  eng::Size win = eng::Director::getInstance()->getWinSize();
+  return {std::floor(win.width), std::floor(win.height)};
+}
+
+}  // namespace
+
+PrintScreenManager* PrintScreenManager::getInstance() {
+  // Lives to the end of the process, as its render texture does.
+  static PrintScreenManager* instance = new PrintScreenManager();
+  return instance;
+}
+
+PrintScreenManager::PrintScreenManager() = default;
+
+bool PrintScreenManager::prepareTarget(std::string& error) {
+  const eng::Size size = windowPixels();
+  const int width = int(size.width), height = int(size.height);
+  if (width <= 0 || height <= 0) {
+    error = "the window has no size";
+    return false;
+  }
+  // In a window its context is current whenever the game runs; headless runs need their own.
+  const bool windowContext =
+      dynamic_cast<eng::GLES2Renderer*>(eng::Director::getInstance()->getRenderer()) != nullptr;
+  if (!windowContext) {
+    if (!_context && _contextError.empty()) {
+      _context = eng::OffscreenContext::create(width, height, _contextError);
+      if (_context) _ownRenderer = std::make_unique<eng::GLES2Renderer>();
+    }
+    if (!_context) {
+      error = "no off-screen GL context: " + _contextError;
+      return false;
+    }
+    if (!_context->makeCurrent()) {
+      error = "the off-screen GL context can no longer be made current";
+      return false;
+    }
+  }
+  if (_renderTexture &&
+      (_renderTexture->getWidth() != width || _renderTexture->getHeight() != height)) {
+    dropRenderTexture();
+  }
+  if (!_renderTexture) _renderTexture = eng::RenderTexture::create(width, height);
+  if (!_renderTexture) {
+    error = "no render texture of " + std::to_string(width) + "x" + std::to_string(height);
+    return false;
+  }
+  return true;
+}
+
+void PrintScreenManager::dropRenderTexture() {
+  if (_context) _context->makeCurrent();
+  _renderTexture.reset();
+}
+
+eng::Sprite* PrintScreenManager::printScreen() {
+  _saved = false;
+  _photo.reset();
+  std::string error;
+  if (!prepareTarget(error)) {
+    eng::log("printScreen: no photo taken: %s", error.c_str());
+    return eng::Sprite::create();
+  }
+  GameScene* host = GameScene::gameScene.get();
+  MenuLayer* menu = host ? host->getMenuLayer() : nullptr;
+  const bool menuShown = menu && menu->isVisible();
+  if (menu) menu->setVisible(false);
+  eng::RenderQueue queue;
+  if (GameBGLayer* background = GameBGLayer::gameBGLayer.get()) {
+    eng::Node* parent = background->getParent();
+    background->visit(queue,
+                      parent ? parent->getNodeToWorldTransform() : eng::Affine::identity(), 255,
+                      eng::Color3B::white());
+  }
+  if (host) host->visit(queue, eng::Affine::identity(), 255, eng::Color3B::white());
+  if (menu) menu->setVisible(menuShown);
+
+  eng::Renderer* renderer = _ownRenderer ? static_cast<eng::Renderer*>(_ownRenderer.get())
+                                         : eng::Director::getInstance()->getRenderer();
+  _renderTexture->render(*renderer, queue, PhotoClear);
+  auto photo = std::make_shared<const eng::Image>(_renderTexture->readPixels());
+  _photo = photo;
+  return eng::Sprite::createWithTexture(eng::Texture::create(PhotoTextureName, photo));
+}
+
+void PrintScreenManager::savePrintScreen() {
+  _request = SaveToPictures;
+  beginSavePrintScreen();
+}
+
+void PrintScreenManager::sendEmailPrintScreen() {
+  _request = SendByEmail;
+  beginSavePrintScreen();
+}
+
+bool PrintScreenManager::writePhoto() {
+  const std::optional<std::string> path = eng::BridgeRegistry::getInstance().callStaticStringMethod(
+      platform::UtilityClass, "getSDPictures", platform::StringSignature);
+  if (!path || path->empty()) {
+    eng::log("printScreen: no file written: the phone gave no path for the photo");
+    return false;
+  }
+  if (!_photo || _photo->empty()) {
+    eng::log("printScreen: no file written to %s: there is no photo", path->c_str());
+    return false;
+  }
+  if (!_photo->save(*path)) {
+    eng::log("printScreen: no file written: %s cannot be written", path->c_str());
+    return false;
+  }
+  return true;
+}
+
+void PrintScreenManager::beginSavePrintScreen() {
+  // A photo that could not be written is tried again at the next request.
+  if (!_saved) _saved = writePhoto();
+  // The request is fixed now: a second button pressed within the wait asks for its own.
+  const char* method = methodFor(_request);
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  if (!method || !scene) return;
+  scene->runAction(eng::Sequence::create(
+      eng::DelayTime::create(RequestDelaySeconds), eng::CallFunc::create([method] {
+        eng::BridgeRegistry::getInstance().callStaticVoidMethod(platform::UtilityClass, method,
+                                                                platform::VoidSignature);
+      })));
+}
+
+void PrintScreenManager::reset() {
+  _saved = false;
+  _request = NoRequest;
+  _photo.reset();
+  dropRenderTexture();
+}

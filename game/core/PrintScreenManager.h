@@ -1,0 +1,58 @@
+// The photo of the running game: drawn without the menu into a render texture kept for the run,
+// written once to the file the phone names, then handed to the phone to keep or to send.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+struct Image;
+class GLES2Renderer;
+class OffscreenContext;
+class RenderTexture;
+class Sprite;
+}  // namespace eng
+
+class PrintScreenManager {
+ public:
+  // What the phone is asked for once the file is written.
+  enum Request { NoRequest = 0, SaveToPictures = 1, SendByEmail = 3 };
+  static constexpr float RequestDelaySeconds = 0.2f;
+
+  static PrintScreenManager* getInstance();
+
+  // Takes a new photo of the scene host and returns a sprite showing it (an empty sprite,
+  // with a log line, where nothing could be drawn).
+  eng::Sprite* printScreen();
+  void savePrintScreen();
+  void sendEmailPrintScreen();
+  // Writes the photo unless it has been written already, then asks the phone, 0.2 s later, for
+  // the current request.
+  void beginSavePrintScreen();
+
+  bool isSaved() const { return _saved; }
+  int getRequest() const { return _request; }
+  // Tests: forget the photo, as at a fresh start (the drawing context is kept).
+  void reset();
+
+ private:
+  PrintScreenManager();
+  ~PrintScreenManager() = delete;
+  // A GL context is current and the render texture exists; false, with the reason, if not.
+  bool prepareTarget(std::string& error);
+  // The photo goes to the path the phone gives; false, with a log line, when no file was made.
+  bool writePhoto();
+  void dropRenderTexture();
+
+  eng::RefPtr<eng::RenderTexture> _renderTexture;
+  // The pixels read back from the render texture: shown on the panel and written to the file.
+  std::shared_ptr<const eng::Image> _photo;
+  bool _saved = false;
+  int _request = NoRequest;
+  // Headless runs have no window context: the photo is drawn in one of its own.
+  std::unique_ptr<eng::OffscreenContext> _context;
+  std::unique_ptr<eng::GLES2Renderer> _ownRenderer;
+  std::string _contextError;
+};
