@@ -19,6 +19,7 @@ FrameCapture::FrameCapture() = default;
 FrameCapture::~FrameCapture() {
   // The renderer's GL objects belong to the context: drop them while it is still current.
   if (_context) _context->makeCurrent();
+  _target.reset();
   _renderer.reset();
   _context.reset();
 }
@@ -38,17 +39,19 @@ std::optional<Image> FrameCapture::capture(Node* scene, Size windowSize, std::st
     error = "the offscreen GL context can no longer be made current";
     return std::nullopt;
   }
-  RefPtr<RenderTexture> target(RenderTexture::create(width, height));
-  if (!target) {
-    error = "no framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
-    return std::nullopt;
+  if (!_target || _target->getWidth() != width || _target->getHeight() != height) {
+    _target = RenderTexture::create(width, height);
+    if (!_target) {
+      error = "no framebuffer of " + std::to_string(width) + "x" + std::to_string(height);
+      return std::nullopt;
+    }
   }
   if (scene) {
-    target->visit(*_renderer, scene, WindowClear);
+    _target->visit(*_renderer, scene, WindowClear);
   } else {
-    target->render(*_renderer, RenderQueue(), WindowClear);
+    _target->render(*_renderer, RenderQueue(), WindowClear);
   }
-  return target->readPixels();
+  return _target->readPixels();
 }
 
 }  // namespace eng

@@ -7,12 +7,14 @@
 
 #include "engine/assets/Image.h"
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 
 class GLES2Renderer;
 class Node;
 class OffscreenContext;
+class RenderTexture;
 
 class FrameCapture {
  public:
@@ -29,6 +31,8 @@ class FrameCapture {
  private:
   std::unique_ptr<OffscreenContext> _context;
   std::unique_ptr<GLES2Renderer> _renderer;
+  // Kept between shots of one size, so that a script taking many pictures makes one target.
+  RefPtr<RenderTexture> _target;
 };
 
 }  // namespace eng

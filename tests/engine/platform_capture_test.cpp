@@ -15,7 +15,8 @@ TEST(FrameCapture, DrawsTheSceneAtTheWindowSizeWithRowsTopFirst) {
   eng::RefPtr<eng::Scene> scene(eng::Scene::create());
   // Bottom quarter green: in a picture whose first row is the top, it is the last rows.
   scene->addChild(eng::LayerColor::create({200, 0, 0, 255}, 64, 48));
-  scene->addChild(eng::LayerColor::create({0, 200, 0, 255}, 64, 12));
+  auto* band = eng::LayerColor::create({0, 200, 0, 255}, 64, 12);
+  scene->addChild(band);
   std::string error;
   auto picture = capture.capture(scene.get(), {64, 48}, error);
   ASSERT_TRUE(picture) << error;
@@ -24,11 +25,20 @@ TEST(FrameCapture, DrawsTheSceneAtTheWindowSizeWithRowsTopFirst) {
   EXPECT_EQ(picture->pixel(32, 2), (eng::Color4B{200, 0, 0, 255}));
   EXPECT_EQ(picture->pixel(32, 45), (eng::Color4B{0, 200, 0, 255}));
 
-  // A second shot at another size reuses the context and follows the new size.
+  // The next shot of the same size shows the scene as it is now, not the last picture.
+  band->setColor({0, 0, 200});
+  auto again = capture.capture(scene.get(), {64, 48}, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->pixel(32, 45), (eng::Color4B{0, 0, 200, 255}));
+  EXPECT_EQ(again->pixel(32, 2), (eng::Color4B{200, 0, 0, 255}));
+
+  // A shot at another size follows the new size.
   auto smaller = capture.capture(scene.get(), {20, 30}, error);
   ASSERT_TRUE(smaller) << error;
   EXPECT_EQ(smaller->width, 20);
   EXPECT_EQ(smaller->height, 30);
+  scene.reset();
+  eng::AutoreleasePool::drain();
 }
 
 TEST(FrameCapture, WithoutASceneTheWindowIsItsClearColourAndNoSizeIsAnError) {
@@ -41,6 +51,7 @@ TEST(FrameCapture, WithoutASceneTheWindowIsItsClearColourAndNoSizeIsAnError) {
   error.clear();
   EXPECT_FALSE(capture.capture(nullptr, {0, 10}, error));
   EXPECT_FALSE(error.empty());
+  eng::AutoreleasePool::drain();
 }
 
 }  // namespace

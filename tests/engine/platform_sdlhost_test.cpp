@@ -13,13 +13,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/SdlHost.h"
+#include "engine/render/OffscreenContext.h"
 #include "engine/scene/Scene.h"
-
-// Mesa's GL driver keeps one-time state for the life of the process; once SDL unloads the
-// driver on closing the window, the leak checker sees that state as lost. It is not ours: the
-// leak is recognised by the driver's frames on its stack, which only a full unwind records.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libEGL_mesa.so\n"; }
 
 namespace {
 
@@ -137,6 +132,11 @@ class ScriptedApp final : public eng::Application {
 };
 
 TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
+  // Closing the window unloads Mesa's driver, and with it the driver's pointers to its own
+  // one-time state, which the leak checker then blames on us. A context of our own keeps the
+  // driver loaded, as it is in the game, where the window lives until the process ends.
+  std::string noContext;
+  static auto keepDriver = eng::OffscreenContext::create(8, 8, noContext);
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   eng::Director::getInstance()->reset();
   ScriptedApp app;
