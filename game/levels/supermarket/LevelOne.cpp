@@ -1,0 +1,194 @@
+#include "game/levels/supermarket/LevelOne.h"
+
+#include "engine/base/Log.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/input/KeyCode.h"
+#include "engine/ui/TableViewCell.h"
+#include "game/app/GameBGLayer.h"
+#include "game/app/GameMain.h"
+#include "game/app/GameScene.h"
+#include "game/core/ADManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameOther.h"
+#include "game/core/GameReaderManager.h"
+
+namespace {
+
+constexpr const char* AisleLayout = "guanka1_chaoshi.csb";
+constexpr int SmallScaleMode = 0;
+// The aisle layout is 2900 points wide; its last 100 are a margin the view never shows.
+constexpr float AisleLayoutWidth = 2900;
+constexpr float AisleMargin = 100;
+constexpr int ChaHuaZ = 2;
+constexpr float CartParkedX = -900;
+constexpr float IntroAisleX = -3000;
+constexpr float IntroBackgroundX = -1000;
+constexpr float IntroSeconds = 1.5f;
+constexpr float InterstitialDelay = 0.5f;
+// Past this the background has scrolled off and stays behind.
+constexpr float BackgroundFollowLimit = -1898;
+constexpr float FaceSeconds = 1.0f;
+constexpr int MapHouse = 0;
+constexpr int BackToMapSeconds = 1;
+
+constexpr const char* ScheduleUpdateKey = "scheduleUpdate";
+constexpr const char* ScheduleUiUpdateKey = "scheduleUiUpdate";
+constexpr const char* WinkKey = "winkUpdate";
+constexpr const char* ExpressionKey = "changeExpression";
+
+}  // namespace
+
+LevelOne* LevelOne::create() {
+  auto* level = new LevelOne();
+  level->init();
+  level->autorelease();
+  return level;
+}
+
+eng::Node* LevelOne::getCart() const {
+  eng::Node* owner = _cartOwner.get();
+  return owner ? owner->getChildByName("gouwuche") : nullptr;
+}
+
+eng::Node* LevelOne::backgroundNode() const {
+  GameBGLayer* bg = GameBGLayer::gameBGLayer.get();
+  return bg ? bg->getBackgroundNode() : nullptr;
+}
+
+void LevelOne::onRun() {
+  _isShelfAnchor = false;
+  eng::Node* aisle = GameReaderManager::getNodeReaderFile(AisleLayout, "bottom_left", SmallScaleMode);
+  setReaderUINode(aisle);
+  aisle->removeFromParent();
+
+  GameMain* main = GameMain::gameMainInstance.get();
+  if (main) {
+    if (eng::Node* chaHua = main->getChaHuaNode()) {
+      chaHua->removeFromParent();
+      addChild(chaHua, ChaHuaZ);
+      chaHua->setVisible(false);
+    }
+    _cartOwner = main->getLayout(MainLayout::Cart);
+  }
+  if (eng::Node* cart = getCart()) cart->setPositionX(CartParkedX);
+  _aisleWidth = (AisleLayoutWidth - AisleMargin) * aisle->getScale();
+
+  // Before the view exists: filling it already moves the background.
+  if (eng::Node* background = backgroundNode()) _bgRestX = background->getPositionX();
+  const eng::Size win = eng::Director::getInstance()->getWinSize();
+  eng::TableView* view = eng::TableView::create(this, win);
+  view->setDirection(eng::ScrollView::Direction::Horizontal);
+  view->setPosition(0, 0);
+  view->setDelegate(this);
+  view->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
+  view->reloadData();
+  _aisleView = view;
+  if (GameBGLayer* bg = GameBGLayer::gameBGLayer.get()) {
+    bg->addChild(view);
+  } else {
+    eng::log("LevelOne: no background layer; the aisle is shown by the level itself");
+    addChild(view, -1);
+  }
+  view->getContainer()->setPosition(GameData::getInstance()->getStreetVec2());
+
+  onInitAciton();
+  schedule([this](float dt) { scheduleUpdate(dt); }, ScheduleUpdateKey);
+  schedule([this](float dt) { scheduleUiUpdate(dt); }, ScheduleUiUpdateKey);
+  ADManager::showBanner();
+  runAction(eng::Sequence::create(eng::DelayTime::create(InterstitialDelay),
+                                  eng::CallFunc::create([] { ADManager::showCBInterstial(); })));
+
+  gameleveone = this;
+  GameData* data = GameData::getInstance();
+  data->_teacher.reset();
+  data->_boy.reset();
+  data->_girl1.reset();
+  data->_girl2.reset();
+  data->_isTeacherShopping = data->_isBoyShopping = true;
+  data->_isGirl1Shopping = data->_isGirl2Shopping = true;
+  _cartGoods.clear();
+  data->_teacherGoods.clear();
+  data->_shopperQueue.clear();
+  data->_boyGoods.clear();
+  data->_girl1Goods.clear();
+  data->_girl2Goods.clear();
+}
+
+void LevelOne::onInitAciton() {
+  eng::TableView* view = _aisleView.get();
+  if (!view) return;
+  eng::Node* container = view->getContainer();
+  container->setPositionX(IntroAisleX);
+  container->runAction(eng::Sequence::create(
+      eng::MoveTo::create(IntroSeconds, eng::Vec2(0, container->getPositionY())),
+      eng::CallFunc::create([this] { _isIntroDone = true; })));
+  if (eng::Node* background = backgroundNode()) {
+    background->setPositionX(_bgRestX + IntroBackgroundX);
+    background->runAction(
+        eng::MoveTo::create(IntroSeconds, eng::Vec2(_bgRestX, background->getPositionY())));
+  }
+}
+
+void LevelOne::scheduleUpdate(float) {
+  if (!_isIntroDone) return;
+  unschedule(ScheduleUpdateKey);
+  GameOther::AddChaHua(HouseIndex, this);
+}
+
+void LevelOne::scheduleUiUpdate(float) {
+  if (!_isStarted) return;
+  unschedule(ScheduleUiUpdateKey);
+  AddRole();
+  AddChaoshiUI();
+  gameleveone = this;
+  _cartGoods.clear();
+  _lastExpression = 0;
+  _winkCount = 0;
+  _isExpressionToggle = false;
+  _itemsBought = 0;
+  schedule([this](float dt) { winkUpdate(dt); }, FaceSeconds, WinkKey);
+  schedule([this](float dt) { changeExpression(dt); }, FaceSeconds, ExpressionKey);
+}
+
+void LevelOne::decodeBgMove(eng::TableView* table) {
+  eng::Node* background = backgroundNode();
+  if (!table || !background) return;
+  const float x = table->getContainer()->getPositionX();
+  if (x < BackgroundFollowLimit) return;
+  background->setPositionX(_bgRestX + x);
+}
+
+long LevelOne::numberOfCellsInTableView(eng::TableView* table) {
+  decodeBgMove(table);
+  return 1;
+}
+
+eng::Size LevelOne::cellSizeForTable(eng::TableView*) {
+  return eng::Size(_aisleWidth, eng::Director::getInstance()->getWinSize().height);
+}
+
+eng::TableViewCell* LevelOne::tableCellAtIndex(eng::TableView* table, long idx) {
+  eng::TableViewCell* cell = table->dequeueCell();
+  if (!cell) cell = eng::TableViewCell::create();
+  eng::Node* aisle = getReaderUINode();
+  if (idx == 0 && aisle && aisle->getParent() != cell) {
+    aisle->removeFromParent();
+    cell->addChild(aisle);
+  }
+  return cell;
+}
+
+void LevelOne::scrollViewDidScroll(eng::ScrollView* view) {
+  decodeBgMove(dynamic_cast<eng::TableView*>(view));
+}
+
+void LevelOne::onKeyReleased(int keyCode, eng::Event*) {
+  if (keyCode != eng::KeyCode::Back || GameScene::_houseIndex != HouseIndex) return;
+  GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
+}
+
+void LevelOne::onExit() {
+  if (gameleveone.get() == this) gameleveone.reset();
+  GameDropMediator::onExit();
+}

@@ -1,0 +1,20 @@
+// The checkout's own line in the play scripts' `data`: which bag and shopper are up, and whether
+// the bag may be taken.
+#include "game/automation/GameStateJson.h"
+#include "game/levels/supermarket/SaoMa.h"
+
+void SaoMa::publishState() {
+  // Read through the published pointer, so a level that has gone reads as empty.
+  automation::setLevelState("SaoMa", [] {
+    automation::Json state = automation::Json::object();
+    if (SaoMa* saoMa = gameSaoMa.get()) {
+      state["wuPinIndex"] = saoMa->getWuPinIndex();
+      state["roleIndex"] = saoMa->getRoleIndex();
+      state["goodsId"] = saoMa->getGoodsId();
+      state["ready"] = saoMa->isWuPinReady();
+      eng::Node* role = saoMa->getCurrentRole();
+      state["role"] = role ? role->getTag() : -1;
+    }
+    return state;
+  });
+}
