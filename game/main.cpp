@@ -1,8 +1,10 @@
 // The program: reads the command line, then either opens the window and plays, or runs a play
 // script headless. Either way the game starts at the native start hook, as on a phone.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -36,14 +38,18 @@ int playHeadless(const automation::CommandLine& line) {
     return automation::runHeadless(options, std::cin, std::cout);
   }
   // Read whole before the game starts, so that an unreadable script costs nothing but a line.
+  std::error_code ec;
   std::ifstream file(line.script, std::ios::binary);
-  std::stringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad() || text.bad()) {
+  std::string text;
+  if (file && !std::filesystem::is_directory(line.script, ec)) {
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  if (!file || file.bad() || std::filesystem::is_directory(line.script, ec)) {
     std::fprintf(stderr, "schooltrip: cannot read the script \"%s\"\n", line.script.c_str());
     return ExitBadArguments;
   }
-  return automation::runHeadless(options, text, std::cout);
+  std::istringstream script(text);
+  return automation::runHeadless(options, script, std::cout);
 }
 
 int playInWindow(const automation::CommandLine& line) {

@@ -1,0 +1,215 @@
+// The real program headless, as other tools run it: the same script and seed print the same
+// bytes, `data` carries every key, the random player runs clean, pictures are written, and the
+// exit codes say what went wrong.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+fs::path scratch() {
+  fs::path dir = fs::temp_directory_path() / ("schooltrip-play-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Runs the program with the arguments (standard error goes to `errFile` when given).
+ProgramRun runProgram(const std::string& args, const std::string& input = "",
+               const std::string& errFile = "/dev/null") {
+  fs::path in = scratch() / "stdin.txt";
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command = std::string(SCHOOLTRIP_PROGRAM) + " " + args + " < " + in.string() +
+                        " 2> " + errFile;
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+ProgramRun runScript(const std::string& script, const std::string& extra = "") {
+  fs::path file = scratch() / "script.play";
+  std::ofstream(file, std::ios::binary) << script;
+  return runProgram("--headless --script " + file.string() + " " + extra);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool hasKind(const std::string& out, const std::string& kind) {
+  for (const std::string& line : linesOf(out)) {
+    std::size_t space = line.find(' ');
+    if (space != std::string::npos && line.compare(space + 1, kind.size() + 1, kind + " ") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr const char* ToTheMap = "wait 5.5\ntap begin3\nwait 1\n";
+
+TEST(PlayProgram, SameScriptAndSeedPrintTheSameBytes) {
+  const std::string script = std::string(ToTheMap) + "monkey 300\ndata\ndump\n";
+  ProgramRun first = runScript(script, "--seed 7");
+  ProgramRun second = runScript(script, "--seed 7");
+  ProgramRun other = runScript(script, "--seed 8");
+  ASSERT_EQ(first.exitCode, 0) << first.out;
+  EXPECT_GT(linesOf(first.out).size(), 50u);
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out, other.out);
+}
+
+TEST(PlayProgram, MonkeyFromTheStartScreenRunsCleanAndRepeats) {
+  const std::string script = "wait 5.5\nmonkey 5000\necho end\n";
+  ProgramRun first = runScript(script);
+  ASSERT_EQ(first.exitCode, 0) << first.out.substr(first.out.size() > 2000 ? first.out.size() - 2000 : 0);
+  EXPECT_FALSE(hasKind(first.out, "error"));
+  EXPECT_TRUE(hasKind(first.out, "echo"));
+  // Five thousand touches on a child's game leave the start screen for sure.
+  EXPECT_TRUE(hasKind(first.out, "house"));
+  ProgramRun second = runScript(script);
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST(PlayProgram, DataCarriesEveryKey) {
+  ProgramRun run = runScript(std::string(ToTheMap) + "data\n");
+  ASSERT_EQ(run.exitCode, 0);
+  std::string line;
+  for (const std::string& l : linesOf(run.out)) {
+    if (l.find(" data ") != std::string::npos) line = l.substr(l.find(" data ") + 6);
+  }
+  ASSERT_FALSE(line.empty()) << run.out;
+  nlohmann::json data = nlohmann::json::parse(line);
+  for (const char* key : {"house", "curIdx", "lastIdx", "isSound", "menuOffY", "rewardCacheDone",
+                          "rewardCount", "reward", "runningTotal", "totalHundreds", "totalTens",
+                          "totalUnits", "scannedCount", "checkoutVisits", "shoppersDone",
+                          "shopperQueue", "goods", "labelledGoods", "loopEffects"}) {
+    EXPECT_TRUE(data.contains(key)) << key;
+  }
+  EXPECT_EQ(data["house"], 0);
+  EXPECT_EQ(data["isSound"], true);
+  ASSERT_EQ(data["reward"].size(), 30u);
+  for (const char* who : {"teacher", "boy", "girl1", "girl2"}) {
+    EXPECT_TRUE(data["goods"].contains(who) && data["goods"][who].is_array()) << who;
+  }
+}
+
+TEST(PlayProgram, PhoneCallbacksReachTheGame) {
+  ProgramRun run = runScript(std::string(ToTheMap) +
+                      "call reward true 2\ncall banner\ndata\n", "--size 600x800");
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(" log _isRewardCacheDone = true :2\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"rewardCacheDone\":true,\"rewardCount\":2"), std::string::npos);
+  // 120 design points of a 1024-point design on an 800-point window.
+  EXPECT_NE(run.out.find("\"menuOffY\":-93.75"), std::string::npos);
+}
+
+TEST(PlayProgram, ShotWritesAPictureOfTheWindowSize) {
+  fs::path picture = scratch() / "start.png";
+  fs::remove(picture);
+  ProgramRun run = runScript("wait 6\nshot " + picture.string() + "\n", "--size 600x800");
+  if (run.exitCode == 2 && run.out.find("no GL context") != std::string::npos) {
+    GTEST_SKIP() << "no offscreen GL context on this machine: " << run.out;
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_FALSE(hasKind(run.out, "error"));
+  std::string error;
+  auto image = eng::Image::tryLoad(picture.string(), error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 600);
+  EXPECT_EQ(image->height, 800);
+  // The start button sits above the middle of the window: not the black behind it.
+  eng::Color4B button = image->pixel(300, 800 - 547);
+  EXPECT_NE(button, (eng::Color4B{0, 0, 0, 255}));
+
+  ProgramRun unwritable = runScript("shot /nonexistent-folder/x.png\n");
+  EXPECT_EQ(unwritable.exitCode, 2);
+  EXPECT_NE(unwritable.out.find("error line 1: shot: cannot write /nonexistent-folder/x.png ("),
+            std::string::npos)
+      << unwritable.out;
+}
+
+TEST(PlayProgram, ExitCodesAndTheLinesThatExplainThem) {
+  struct Case {
+    const char* script;
+    int exitCode;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"wait 2\nexpect scene StartScene\n", 0, "2.000 ok line 2\n"},
+      {"wait 2\nexpect scene GameScene\n", 1,
+       "2.000 fail line 2: expected scene GameScene, found StartScene\n"},
+      {"wait 2\nfly away\necho never\n", 2, "2.000 error line 2: unknown command \"fly\"\n"},
+      {"wait two\n", 2, "0.000 error line 1: bad wait \"two\""},
+      {"wait 2\ntap begin9\necho never\n", 2, "2.000 error line 2: no node begin9"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = runScript(c.script);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.script;
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << c.script << run.out;
+    EXPECT_EQ(run.out.find("never"), std::string::npos) << c.script;
+  }
+}
+
+TEST(PlayProgram, AScriptThatCannotBeReadIsOneLineOnStandardError) {
+  fs::path err = scratch() / "err.txt";
+  for (const std::string& path : {std::string("/nonexistent/x.play"), scratch().string()}) {
+    ProgramRun run = runProgram("--headless --script " + path, "", err.string());
+    EXPECT_EQ(run.exitCode, 2) << path;
+    EXPECT_EQ(run.out, "") << path;
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(linesOf(text).size(), 1u) << text;
+  }
+}
+
+TEST(PlayProgram, BadArgumentsAreOneLineAndExitTwo) {
+  fs::path err = scratch() / "err.txt";
+  for (const char* args : {"--size 12", "--seed abc", "--reward-video sometimes", "--whatever",
+                           "--headless", "--assets /nonexistent/pack"}) {
+    ProgramRun run = runProgram(args, "", err.string());
+    EXPECT_EQ(run.exitCode, 2) << args;
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(linesOf(text).size(), 1u) << args << ": " << text;
+  }
+}
+
+TEST(PlayProgram, ConversationEndsEachCommandWithDone) {
+  ProgramRun run = runProgram("--headless --script -", "wait 1.6\n# a comment\nexpect scene StartScene\nnope\nwait 1\n");
+  EXPECT_EQ(run.exitCode, 2);
+  std::vector<std::string> lines = linesOf(run.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 1], "done 4");
+  EXPECT_EQ(lines[lines.size() - 2], "1.600 error line 4: unknown command \"nope\"");
+  EXPECT_EQ(lines[lines.size() - 3], "done 3");
+  EXPECT_EQ(lines[lines.size() - 4], "1.600 ok line 3");
+  EXPECT_NE(run.out.find("\ndone 1\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\ndone 2\n"), std::string::npos);
+}
+
+}  // namespace
