@@ -95,8 +95,7 @@ HostResult SdlHost::run(Application& app) {
   return launched ? HostResult::Closed : HostResult::LaunchFailed;
 }
 
-std::optional<HostResult> SdlHost::open(Application& app) {
-  _window = std::make_unique<Window>();
+bool SdlHost::startVideo() {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   std::string driver =
       chooseVideoDriver(asked, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
@@ -107,17 +106,29 @@ std::optional<HostResult> SdlHost::open(Application& app) {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     _error = SDL_GetError();
-    return HostResult::NoDisplay;
+    return false;
   }
-  _window->videoStarted = true;
   if (!(asked && *asked) && isInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
     _error = std::string("only the invisible ") + SDL_GetCurrentVideoDriver() + " video driver";
-    return HostResult::NoDisplay;
-  }
-  if (SDL_GetNumVideoDisplays() < 1) {
+  } else if (SDL_GetNumVideoDisplays() < 1) {
     _error = "no video display";
-    return HostResult::NoDisplay;
+  } else {
+    return true;
   }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+bool SdlHost::canShowWindow() {
+  if (!startVideo()) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::optional<HostResult> SdlHost::open(Application& app) {
+  _window = std::make_unique<Window>();
+  if (!startVideo()) return HostResult::NoDisplay;
+  _window->videoStarted = true;
   // Our renderer speaks GLES2 through EGL; ask SDL for the same path on X11 too.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   setContextAttributes(app.initGLContextAttrs());

@@ -35,6 +35,9 @@ class SdlHost {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
+  // Whether a window could be shown at all (a display and a visible video driver), the reason
+  // in error() if not. run() checks the same; this lets a program say so before it starts.
+  bool canShowWindow();
   // Opens the window, launches the application and runs frames until the window closes.
   HostResult run(Application& app);
   // What SDL said when run() gave up (empty after a clean close).
@@ -42,6 +45,8 @@ class SdlHost {
 
  private:
   struct Window;
+  // Video up with a display to show windows on; false (video down again) with the reason.
+  bool startVideo();
   // Window, context and renderer; the reason when one of them cannot be made.
   std::optional<HostResult> open(Application& app);
   void loop(Application& app);

@@ -143,6 +143,7 @@ TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
   eng::HostResult result;
   {
     eng::SdlHost host(eng::HostOptions{{300, 400}, false, false});
+    EXPECT_TRUE(host.canShowWindow()) << host.error();
     result = host.run(app);
     if (result == eng::HostResult::NoGLContext) GTEST_SKIP() << "no GLES2 here: " << host.error();
   }
@@ -159,19 +160,45 @@ TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
   EXPECT_EQ(app.heard, expected);
 }
 
-TEST(SdlHost, NoVideoDeviceIsReportedAndTheGameNeverLaunches) {
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+void setOrUnset(const char* name, const char* value) {
+  if (value) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+TEST(SdlHost, NoDisplayIsReportedAndTheGameNeverLaunches) {
+  struct Case {
+    const char* driver;
+    const char* x11Display;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"no-such-driver", nullptr, "no-such-driver"},
+      // No X server there: SDL would fall back on its invisible offscreen driver.
+      {nullptr, ":12345", "invisible"},
+  };
   struct NeverLaunched final : eng::Application {
     bool launched = false;
     bool applicationDidFinishLaunching() override { return launched = true; }
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
-  } app;
-  eng::SdlHost host;
-  EXPECT_EQ(host.run(app), eng::HostResult::NoDisplay);
-  EXPECT_FALSE(app.launched);
-  EXPECT_FALSE(host.error().empty());
+  };
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_RUNTIME_DIR");
+  for (const Case& c : cases) {
+    setOrUnset("SDL_VIDEODRIVER", c.driver);
+    setOrUnset("DISPLAY", c.x11Display);
+    NeverLaunched app;
+    eng::SdlHost host;
+    EXPECT_FALSE(host.canShowWindow()) << c.why;
+    EXPECT_EQ(host.run(app), eng::HostResult::NoDisplay) << c.why;
+    EXPECT_FALSE(app.launched) << c.why;
+    EXPECT_NE(host.error().find(c.why), std::string::npos) << host.error();
+  }
   unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
 }
 
 }  // namespace
