@@ -2,7 +2,7 @@
 
 #include "game/app/PlaceholderLevel.h"
 #include "game/levels/supermarket/LevelOne.h"
-#include "game/app/PlaceholderMap.h"
+#include "game/map/SelectScene.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr SharedLayout FireRescueLayouts[] = {{MainLayout::Level, "guanka4.csb",
 constexpr SharedLayout RabbitLayouts[] = {{MainLayout::Level, "guanka6.csb", "center", SmallScale, false}};
 constexpr SharedLayout DressUpLayouts[] = {{MainLayout::Level, "dressup.csb", "center", SmallScale, false}};
 
-eng::Node* makeMap(int houseType) { return PlaceholderMap::create(houseType); }
+eng::Node* makeMap(int) { return SelectScene::create(); }
 eng::Node* makeLevel(int houseType) { return PlaceholderLevel::create(houseType); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 

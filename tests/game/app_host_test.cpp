@@ -51,7 +51,7 @@ TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrd
         EXPECT_EQ(children[i]->getTypeName(), types[i]);
       }
     }
-    EXPECT_EQ(content()->getTypeName(), house == 0 ? "PlaceholderMap" : "PlaceholderLevel");
+    EXPECT_EQ(content()->getTypeName(), house == 0 ? "SelectScene" : "PlaceholderLevel");
     EXPECT_EQ(GameBGLayer::gameBGLayer.get(), host->getChildByTag(1111));
     EXPECT_EQ(GameMain::gameMainInstance.get(), host->getChildByTag(1112));
     EXPECT_EQ(GameEffectLayer::_s_instance.get(), host->getChildByTag(1115));
@@ -108,7 +108,7 @@ TEST_F(SceneHostTest, LevelSwitchShowsTheLoadingPictureAtOnceAndRebuildsAfterThe
   EXPECT_TRUE(oldContent->isRunning());
   step();
   EXPECT_EQ(GameScene::_houseIndex, 0);
-  EXPECT_EQ(content()->getTypeName(), "PlaceholderMap");
+  EXPECT_EQ(content()->getTypeName(), "SelectScene");
   EXPECT_EQ(GameScene::gameScene.get(), host);
   EXPECT_EQ(host->curIdx, 4);
   EXPECT_EQ(host->lastIdx, 2);
@@ -224,7 +224,7 @@ TEST_F(SceneHostTest, ParticlesFollowTheWindowWhileEachKeepsItsDrawnSize) {
 TEST_F(SceneHostTest, AnIndexOutsideTheTableShowsTheMapAndSaysSo) {
   openHost(42);
   EXPECT_EQ(GameScene::_houseIndex, 0);
-  EXPECT_EQ(content()->getTypeName(), "PlaceholderMap");
+  EXPECT_EQ(content()->getTypeName(), "SelectScene");
   EXPECT_EQ(countLogs("GameScene: there is no house 42; the map is shown instead"), 1);
 }
 
@@ -241,6 +241,9 @@ TEST_F(SceneHostTest, PlaceholderMapOpensTheHouseOfEachStation) {
   for (int station = 0; station < PlaceholderMap::StationCount; ++station) {
     SCOPED_TRACE(station);
     GameScene* host = openHost(0);
+    // House 0 shows the real map now; the stand-in is put in its place.
+    host->removeChildByTag(GameScene::ContentTag);
+    host->addChild(PlaceholderMap::create(0), 0, GameScene::ContentTag);
     eng::Node* button = content()->getChildByName(PlaceholderMap::stationName(station));
     ASSERT_NE(button, nullptr);
     tap(centreOf(button));
