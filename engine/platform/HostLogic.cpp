@@ -69,6 +69,16 @@ double clampFrameTime(double measured) {
   return measured < longest ? measured : longest;
 }
 
+double FramePacer::frameDone(double now, double interval) {
+  if (!_started) {
+    _started = true;
+    _due = now;
+  }
+  _due += interval;
+  if (_due < now) _due = now;
+  return _due - now;
+}
+
 int FingerIds::press(int64_t finger, Vec2 point) {
   int existing = move(finger, point);
   if (existing >= 0) return existing;

@@ -39,6 +39,21 @@ int engineKeyCode(int platformKey);
 // frame so that a stall (a dragged window, a debugger) cannot throw objects across the screen.
 double clampFrameTime(double measured);
 
+// Keeps frames on a steady beat: each frame is due one interval after the previous one was
+// due, so the rounding of every wait never adds up to a faster or slower game; after a stall
+// the beat starts again from now instead of rushing frames to catch up.
+class FramePacer {
+ public:
+  // A frame has just been drawn at `now` (seconds): how long to wait before the next one.
+  double frameDone(double now, double interval);
+  // The next frame starts a new beat (after the loop stood still).
+  void restart() { _started = false; }
+
+ private:
+  bool _started = false;
+  double _due = 0;
+};
+
 // Gives each finger on the screen a small touch id (the mouse keeps id 0), reused once free.
 class FingerIds {
  public:

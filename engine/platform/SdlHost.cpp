@@ -186,15 +186,18 @@ void SdlHost::loop(Application& app) {
       continue;
     }
     Uint64 start = SDL_GetPerformanceCounter();
-    if (!_wasAnimating) _lastFrame = start;
+    if (!_wasAnimating) {
+      _lastFrame = start;
+      _pacer.restart();
+    }
     _wasAnimating = true;
     double dt = clampFrameTime(double(start - _lastFrame) / double(frequency));
     _lastFrame = start;
     director->mainLoop(static_cast<float>(dt));
     SDL_GL_SwapWindow(_window->window);
-    double spent = double(SDL_GetPerformanceCounter() - start) / double(frequency);
-    double left = app.getAnimationInterval() - spent;
-    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    double now = double(SDL_GetPerformanceCounter()) / double(frequency);
+    double wait = _pacer.frameDone(now, app.getAnimationInterval());
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
 }
 

@@ -66,6 +66,7 @@ class SdlHost {
   Vec2 _mousePoint;
   FingerIds _fingers;
   uint64_t _lastFrame = 0;
+  FramePacer _pacer;
 };
 
 }  // namespace eng

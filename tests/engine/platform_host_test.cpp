@@ -112,6 +112,30 @@ TEST(FrameTime, MeasuredTimeIsClampedToAStep) {
     EXPECT_NEAR(eng::clampFrameTime(c.measured), c.expected, 1e-7) << c.measured;
 }
 
+TEST(FramePacer, FramesKeepTheBeatWhateverEachFrameCost) {
+  constexpr double Beat = 1.0 / 60;
+  eng::FramePacer pacer;
+  // Frame costs and the lateness of the waits vary; the frames still start on the beat.
+  const double costs[] = {0.002, 0.010, 0.0165, 0.001, 0.004};
+  const double lateness[] = {0.0009, 0.0, 0.0004, 0.0009, 0.0002};
+  // The beat is set by the end of the first frame.
+  const double first = 100.0 + costs[0];
+  double start = 100.0;
+  for (int frame = 0; frame < 5; ++frame) {
+    double wait = pacer.frameDone(start + costs[frame], Beat);
+    EXPECT_NEAR(start + costs[frame] + wait, first + (frame + 1) * Beat, 1e-9) << frame;
+    start = start + costs[frame] + wait + lateness[frame];
+  }
+  // A frame that took longer than a beat is followed at once, and the beat restarts there
+  // rather than owing frames.
+  double slow = start + 0.5;
+  EXPECT_DOUBLE_EQ(pacer.frameDone(slow, Beat), 0.0);
+  EXPECT_NEAR(pacer.frameDone(slow + 0.001, Beat), Beat - 0.001, 1e-9);
+  // After the loop stood still the beat starts from the frame drawn now.
+  pacer.restart();
+  EXPECT_NEAR(pacer.frameDone(500.0, Beat), Beat, 1e-9);
+}
+
 TEST(FingerIds, FingersGetSmallIdsApartFromTheMouseAndReuseFreedOnes) {
   eng::FingerIds ids;
   const int64_t a = 0x7fff00000001, b = 42, c = -5;
