@@ -14,7 +14,7 @@
 namespace eng {
 
 namespace {
-// The view the delegate asks for is the host's window: asking titles and shows it.
+// What GLView::create gives while the window is up; making it titles and shows the window.
 class WindowView final : public GLView {
  public:
   WindowView(const std::string& title, Size frameSize) : GLView(title, frameSize) {}
