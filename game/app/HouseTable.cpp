@@ -1,6 +1,7 @@
 #include "game/app/HouseTable.h"
 
 #include "game/app/PlaceholderLevel.h"
+#include "game/levels/supermarket/DaMa.h"
 #include "game/levels/supermarket/LevelOne.h"
 #include "game/map/SelectScene.h"
 
@@ -31,13 +32,14 @@ constexpr SharedLayout DressUpLayouts[] = {{MainLayout::Level, "dressup.csb", "c
 eng::Node* makeMap(int) { return SelectScene::create(); }
 eng::Node* makeLevel(int houseType) { return PlaceholderLevel::create(houseType); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
+eng::Node* makeLabelling(int) { return DaMa::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
 constexpr HouseEntry Houses[] = {
     {0, "city map", "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
     {1, "supermarket shopping", "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeShopping},
-    {2, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLevel},
+    {2, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
     {3, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeLevel},
     {4, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makeLevel},
     {5, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
