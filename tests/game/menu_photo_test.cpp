@@ -73,9 +73,10 @@ TEST_F(MenuPhotoTest, PhotoButtonOpensThePanelAboveTheHostAndItKeepsEveryTouch) 
   tap(centreOf(MenuLayer::XMenuSprite.get()));
   EXPECT_FALSE(MenuLayer::isUnfolded());
 
+  const int bannersBefore = countCalls("showAdmobJNI");
   tap(centreOf(panelPart("print_close")));
   EXPECT_EQ(panel(), nullptr);
-  EXPECT_EQ(countCalls("showAdmobJNI"), 1);
+  EXPECT_EQ(countCalls("showAdmobJNI"), bannersBefore + 1);
   tap(centreOf(MenuLayer::XMenuSprite.get()));
   EXPECT_TRUE(MenuLayer::isUnfolded());
 }
