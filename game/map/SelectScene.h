@@ -45,9 +45,6 @@ class SelectScene : public GameDropMediator {
   bool isTouchEnabled() const { return _touchEnabled; }
   bool isReversed() const { return _reversed; }
 
-  // The key of the one-shot step, for whoever wants to know whether a level is on its way.
-  static constexpr const char* UpdateKey = "update";
-
  protected:
   SelectScene() = default;
   void onRun() override;

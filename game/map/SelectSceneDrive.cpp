@@ -20,6 +20,8 @@ namespace {
 // Standing at the station chosen, the level still waits this long before it loads.
 constexpr float StayDelay = 1.0f;
 constexpr int LoadingSeconds = 2;
+// The timer of the one-shot step that opens the chosen level.
+constexpr const char* UpdateKey = "update";
 
 int routeIndexOf(const std::string& name) {
   for (int k = 0; k < maptables::RouteLength; ++k) {

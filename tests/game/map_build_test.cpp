@@ -1,7 +1,11 @@
 // What the city map shows when it opens: buildings, cars and trees where the design puts them
 // on any window, the route taken from the layout, the adverts asked for once, and the car
 // standing where the host says it stands.
+#include <cstdio>
+#include <fstream>
+
 #include "engine/actions/Actions.h"
+#include "engine/assets/AssetIndex.h"
 #include "game/framework/GameMediator.h"
 #include "tests/game/map_fixture.h"
 
@@ -142,6 +146,54 @@ TEST_F(MapBuildTest, FirstVisitShowsTheCarAtStationA) {
   EXPECT_EQ(host()->lastIdx, 0);
   EXPECT_EQ(map()->getRearCar()->getPosition(), layoutRoutePoint("A"));
   EXPECT_LT(map()->getRearCar()->getScaleX(), 0);
+}
+
+// A map layout that is broken or lacks the road's points still gives a map whose stations open
+// their levels, and the log says what is missing.
+TEST_F(MapBuildTest, BrokenLayoutStillLetsAStationOpenItsLevel) {
+  const struct {
+    const char* what;
+    const char* text;
+    const char* logged;
+  } cases[] = {
+      {"no points", R"({"type": "Node", "size": [768, 1024]})",
+       "map.csb: \"ting\" has 0 points where 7 are needed"},
+      {"too few stops",
+       R"({"type": "Node", "children": [{"name": "ting", "children": [{"pos": [10, 10]}]}]})",
+       "map.csb: \"ting\" has 1 points where 7 are needed"},
+      {"not JSON", "{\"type\": \"Node\",", nullptr},
+  };
+  eng::AssetIndex& assets = eng::AssetIndex::getInstance();
+  const std::string original = assets.find("map.csb").value_or("");
+  ASSERT_FALSE(original.empty());
+  const std::string broken = testing::TempDir() + "broken_map.csb";
+  // The real layout comes back even when a check below gives up early.
+  struct Restore {
+    eng::AssetIndex& assets;
+    const std::string& original;
+    const std::string& broken;
+    ~Restore() {
+      assets.add("map.csb", original);
+      std::remove(broken.c_str());
+    }
+  } restore{assets, original, broken};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(broken) << c.text;
+    assets.add("map.csb", broken);
+    _logs.clear();
+    _housesBuilt.clear();
+    openMap();
+    if (c.logged) {
+      EXPECT_EQ(countLogs(c.logged), 1);
+    }
+    ASSERT_EQ(map()->getRoutePoints().size(), std::size(RouteNames));
+    _housesBuilt.clear();
+    touchDown(stationPoint(3));
+    // However far the stand-in points lie, the drive ends and the level follows.
+    for (int frame = 0; frame < framesIn(30) && _housesBuilt.empty(); ++frame) step();
+    EXPECT_EQ(_housesBuilt, std::vector<int>{7});
+  }
 }
 
 TEST_F(MapBuildTest, StationNamesAndHouses) {
