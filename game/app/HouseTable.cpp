@@ -3,6 +3,7 @@
 #include "game/app/PlaceholderLevel.h"
 #include "game/levels/supermarket/DaMa.h"
 #include "game/levels/supermarket/LevelOne.h"
+#include "game/levels/supermarket/SaoMa.h"
 #include "game/map/SelectScene.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr SharedLayout DressUpLayouts[] = {{MainLayout::Level, "dressup.csb", "c
 
 eng::Node* makeMap(int) { return SelectScene::create(); }
 eng::Node* makeLevel(int houseType) { return PlaceholderLevel::create(houseType); }
+eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 
@@ -40,7 +42,7 @@ constexpr HouseEntry Houses[] = {
     {0, "city map", "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
     {1, "supermarket shopping", "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeShopping},
     {2, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
-    {3, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeLevel},
+    {3, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
     {4, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makeLevel},
     {5, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
     {6, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},

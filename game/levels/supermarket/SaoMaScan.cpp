@@ -24,8 +24,8 @@ constexpr float LabelOffsetX = 80.0f;
 constexpr float LabelMarginTrim = 60.0f;
 constexpr float FlashStepSeconds = 0.2f;
 constexpr float FlashLow = 0.9f;
-constexpr float LeaveSeconds = 0.5f;
-constexpr eng::Vec2 LeaveBy{1000.0f, 0.0f};
+constexpr float SlideAwaySeconds = 0.5f;
+constexpr eng::Vec2 SlideAwayBy{1000.0f, 0.0f};
 constexpr float BillSeconds = 1.0f;
 constexpr int PayingDelaySeconds = 1;
 constexpr const char* BillKey = "SaoMaBill";
@@ -117,7 +117,7 @@ void SaoMa::onFlashDone() {
   }
   if (eng::Sprite* flash = _saoMaFlash.get()) flash->stopAllActions();
   // The icon is this level's child: if the level goes, the slide and its callback go with it.
-  icon->runAction(eng::Sequence::create(eng::MoveBy::create(LeaveSeconds, LeaveBy),
+  icon->runAction(eng::Sequence::create(eng::MoveBy::create(SlideAwaySeconds, SlideAwayBy),
                                         eng::CallFunc::create([this] { nextWuPin(); })));
 }
 
