@@ -54,8 +54,14 @@ constexpr BillDigits billDigits(int total) {
   return {(total / 100) % 10, (total / 10) % 10, total % 10, total >= 100};
 }
 
+// shu zi (digit): named so that a play script can point at the bill's digits.
+constexpr const char* DigitName = "shuzi";
+
 void addPicture(eng::Node* place, const std::string& picture) {
-  if (place) place->addChild(eng::Sprite::create(picture));
+  if (!place) return;
+  eng::Sprite* digit = eng::Sprite::create(picture);
+  digit->setName(DigitName);
+  place->addChild(digit);
 }
 
 }  // namespace
