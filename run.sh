@@ -38,7 +38,7 @@ if [ "${1:-}" = "test" ]; then
   build build
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
   build build-asan -DSCHOOLTRIP_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
 else
   build build
