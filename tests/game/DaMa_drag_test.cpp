@@ -2,6 +2,7 @@
 // while the bag is away, and fingers that do anything at any moment.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "engine/input/KeyCode.h"
@@ -26,6 +27,7 @@ struct LiftCase {
   eng::Vec2 move;
   bool lifts;
 };
+void PrintTo(const LiftCase& c, std::ostream* os) { *os << c.what; }
 
 class DaMaLift : public DaMaDrag, public ::testing::WithParamInterface<LiftCase> {};
 
@@ -138,6 +140,7 @@ struct MarginCase {
   float beyondEdge;
   bool inCart;
 };
+void PrintTo(const MarginCase& c, std::ostream* os) { *os << c.what; }
 
 class DaMaMargin : public DaMaDrag, public ::testing::WithParamInterface<MarginCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/RecordingAudio.h"
+#include "game/framework/CharacterFaces.h"
 #include "tests/game/DaMa_fixture.h"
 
 namespace damatest {
@@ -194,6 +195,32 @@ TEST_F(DaMaFlow, TheTeacherStandsTallerThanTheChildren) {
   EXPECT_FLOAT_EQ(level()->getCurrentShopper()->getScale(), small);
   labelOne();
   EXPECT_FLOAT_EQ(level()->getCurrentShopper()->getScale(), 0.8f * small);
+}
+
+TEST_F(DaMaFlow, TheShopperAtTheMachineChangesFacesWithMouthAndEyebrowsBouncingTogether) {
+  open();
+  eng::Node* boy = level()->getCurrentShopper();
+  eng::Sprite* mouth = findMouthSprite(boy);
+  eng::Sprite* eyebrows = findEyebrowSprite(boy);
+  ASSERT_NE(mouth, nullptr);
+  ASSERT_NE(eyebrows, nullptr);
+  EXPECT_FALSE(findEyeSprite(boy)->isVisible()) << "the eyes open with the first blink";
+  const std::string firstFace = picture(mouth);
+  float lowest = 1;
+  int changes = 0;
+  std::string shown = firstFace;
+  for (int frame = 0; frame < framesIn(30); ++frame) {
+    step();
+    ASSERT_FLOAT_EQ(mouth->getScale(), eyebrows->getScale()) << frame;
+    lowest = std::min(lowest, mouth->getScale());
+    if (picture(mouth) != shown) {
+      ++changes;
+      shown = picture(mouth);
+      EXPECT_NE(picture(eyebrows).find("_eyebrows_boy_renwu.png"), std::string::npos);
+    }
+  }
+  EXPECT_GT(changes, 0);
+  EXPECT_NEAR(lowest, 0.6f, 0.01f);
 }
 
 TEST_F(DaMaFlow, AfterTheFourthShopperTheGameCrossFadesIntoScanningWithTheLabelledGoods) {
