@@ -19,7 +19,9 @@ class LevelOneTouches : public leveltest::LevelOneFixture {
   void scramble(eng::Random& fingers, int events) {
     const eng::Vec2 cart = level() ? cartPoint() : eng::Vec2(560, 200);
     for (int i = 0; i < events && level(); ++i) {
-      eng::Vec2 p(fingers.randomFloat(0, _winSize.width), fingers.randomFloat(0, _winSize.height));
+      // Below the menu's corner buttons: its back button would leave the level for the map.
+      eng::Vec2 p(fingers.randomFloat(0, _winSize.width),
+                  fingers.randomFloat(0, _winSize.height - 200));
       switch (fingers.randomInt(0, 3)) {
         case 0: tap(p); break;
         case 1:
