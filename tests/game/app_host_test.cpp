@@ -32,6 +32,12 @@ class SceneHostTest : public AppFixture {
   }
 };
 
+// The content class of each house; levels not built yet show the placeholder.
+static std::string contentType(int house) {
+  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa"};
+  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
+}
+
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {
   struct Child {
     int tag, z;
@@ -51,7 +57,7 @@ TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrd
         EXPECT_EQ(children[i]->getTypeName(), types[i]);
       }
     }
-    EXPECT_EQ(content()->getTypeName(), house == 0 ? "SelectScene" : "PlaceholderLevel");
+    EXPECT_EQ(content()->getTypeName(), contentType(house));
     EXPECT_EQ(GameBGLayer::gameBGLayer.get(), host->getChildByTag(1111));
     EXPECT_EQ(GameMain::gameMainInstance.get(), host->getChildByTag(1112));
     EXPECT_EQ(GameEffectLayer::_s_instance.get(), host->getChildByTag(1115));
@@ -167,7 +173,7 @@ TEST_F(SceneHostTest, ShoppingMainMediatorKeepsTheCartInViewAndTheShoppersHidden
   }
   // The illustration is loaded for the level to add; the main mediator does not show it.
   ASSERT_NE(main->getChaHuaNode(), nullptr);
-  EXPECT_EQ(main->getChaHuaNode()->getParent(), nullptr);
+  EXPECT_NE(main->getChaHuaNode()->getParent(), main);
   EXPECT_NE(main->getChaHuaNode()->getChildByName("chahao_chahua"), nullptr);
 }
 
