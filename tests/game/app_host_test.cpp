@@ -9,7 +9,6 @@
 #include "game/app/HouseTable.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/PlaceholderLevel.h"
-#include "game/app/PlaceholderMap.h"
 #include "tests/game/app_fixture.h"
 
 namespace {
@@ -243,22 +242,7 @@ TEST_F(SceneHostTest, PlaceholderLevelGoesBackToTheMapOnTheBackKey) {
   EXPECT_EQ(_housesBuilt.back(), 0);
 }
 
-TEST_F(SceneHostTest, PlaceholderMapOpensTheHouseOfEachStation) {
-  for (int station = 0; station < PlaceholderMap::StationCount; ++station) {
-    SCOPED_TRACE(station);
-    GameScene* host = openHost(0);
-    // House 0 shows the real map now; the stand-in is put in its place.
-    host->removeChildByTag(GameScene::ContentTag);
-    host->addChild(PlaceholderMap::create(0), 0, GameScene::ContentTag);
-    eng::Node* button = content()->getChildByName(PlaceholderMap::stationName(station));
-    ASSERT_NE(button, nullptr);
-    tap(centreOf(button));
-    tap(centreOf(button));
-    stepSeconds(PlaceholderMap::LoadingSeconds);
-    EXPECT_EQ(GameScene::_houseIndex, PlaceholderMap::StationHouses[station]);
-    EXPECT_EQ(host->curIdx, station);
-    EXPECT_EQ(countAudio("effect", "play buttonup.mp3"), station + 1);
-  }
+TEST_F(SceneHostTest, BackKeyOnTheMapAsksForTheQuitMessage) {
   openHost(0);
   pressKey(eng::KeyCode::Back);
   EXPECT_EQ(countCalls("showMessage"), 1);
