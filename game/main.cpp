@@ -21,7 +21,7 @@
 namespace {
 
 // Kept in step with the project version in the top CMakeLists.txt.
-constexpr const char* Version = "0.1.0";
+constexpr const char* Version = SCHOOLTRIP_VERSION;
 
 constexpr int ExitBadArguments = 2;
 constexpr int ExitNoDisplay = 3;
@@ -64,6 +64,18 @@ int playInWindow(const automation::CommandLine& line) {
   platform.rewardVideo = line.rewardVideo;
   desktop::DesktopPlatform::install(platform);
 
+  eng::HostOptions host;
+  host.windowSize = {line.width, line.height};
+  host.fullscreen = line.fullscreen;
+  host.sound = !line.mute;
+  eng::SdlHost window(host);
+  // Say so before the game starts, so the one line is all a user without a display sees.
+  if (!window.canShowWindow()) {
+    std::fprintf(stderr,
+                 "schooltrip: no display available; use --headless to run without a window\n");
+    return ExitNoDisplay;
+  }
+
   AppDelegate::registerWithStartHook();
   nativeStart(nullptr, nullptr);
   eng::Application* app = native::application();
@@ -71,11 +83,6 @@ int playInWindow(const automation::CommandLine& line) {
     std::fprintf(stderr, "schooltrip: the game could not start\n");
     return 1;
   }
-  eng::HostOptions host;
-  host.windowSize = {line.width, line.height};
-  host.fullscreen = line.fullscreen;
-  host.sound = !line.mute;
-  eng::SdlHost window(host);
   eng::HostResult result = window.run(*app);
   desktop::DesktopPlatform::uninstall();
   switch (result) {
