@@ -48,11 +48,13 @@ void LevelOne::AddChaoshiUI() {
 }
 
 void LevelOne::AddWuPin() {
+  using Adder = void (LevelOne::*)(int);
+  static constexpr Adder Adders[] = {&LevelOne::AddShuiGuo, &LevelOne::AddTianPin,
+                                     &LevelOne::AddYinLiao};
   const int r = eng::random().randomInt(1, 4);
   for (int slot = 1; slot <= ListLength; ++slot) {
-    using Adder = void (LevelOne::*)(int);
-    constexpr Adder Adders[] = {&LevelOne::AddShuiGuo, &LevelOne::AddTianPin, &LevelOne::AddYinLiao};
-    (this->*Adders[static_cast<int>(ListPatterns[r - 1][slot - 1])])(slot);
+    const int category = static_cast<int>(ListPatterns[r - 1][slot - 1]);
+    (this->*Adders[category])(slot);
   }
 }
 
