@@ -310,21 +310,27 @@ TEST_F(LevelTest, ANewMouthIsNeverTheFaceShownLastAndComesFromTheCharactersTable
 TEST_F(LevelTest, NamedFacesUseTheTeachersAndTheChildrensWords) {
   struct Case {
     const char* character;
-    void (LevelBase::*face)(eng::Node*);
+    void (*face)(LevelBase*, eng::Node*);
     const char* mouth;
   };
+  // Plain functions rather than member pointers: the sanitizer build of this compiler misreads
+  // calls through a table of member pointers.
+  constexpr auto sad = [](LevelBase* l, eng::Node* n) { l->NanGuo(n); };
+  constexpr auto happy = [](LevelBase* l, eng::Node* n) { l->GaoXing(n); };
+  constexpr auto surprised = [](LevelBase* l, eng::Node* n) { l->JingYa(n); };
+  constexpr auto normal = [](LevelBase* l, eng::Node* n) { l->MouthZhengChang(n); };
   const Case cases[] = {
-      {"techer", &LevelBase::NanGuo, "nanshou_mouth_teacher_renwu.png"},
-      {"techer", &LevelBase::GaoXing, "xiao_mouth_teacher_renwu.png"},
-      {"techer", &LevelBase::MouthZhengChang, "zhengchang_mouth_teacher_renwu.png"},
-      {"boy", &LevelBase::NanGuo, "nanguo_mouth_boy_renwu.png"},
-      {"girl", &LevelBase::JingYa, "jingya_mouth_girl1_renwu.png"},
-      {"girl2", &LevelBase::MouthZhengChang, "xuanze_mouth_girl2_renwu.png"},
+      {"techer", sad, "nanshou_mouth_teacher_renwu.png"},
+      {"techer", happy, "xiao_mouth_teacher_renwu.png"},
+      {"techer", normal, "zhengchang_mouth_teacher_renwu.png"},
+      {"boy", sad, "nanguo_mouth_boy_renwu.png"},
+      {"girl", surprised, "jingya_mouth_girl1_renwu.png"},
+      {"girl2", normal, "xuanze_mouth_girl2_renwu.png"},
   };
   for (const Case& c : cases) {
     eng::Node* character = makeCharacter(c.character);
     level->addChild(character);
-    (level->*c.face)(character);
+    c.face(level, character);
     EXPECT_EQ(picture(findMouthSprite(character)), c.mouth);
   }
 }
