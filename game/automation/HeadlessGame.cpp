@@ -8,6 +8,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
@@ -109,6 +110,9 @@ int runHeadless(const HeadlessOptions& options, std::istream& script, std::ostre
     exitCode = runner.exitCode();
     log.flush();
   }
+  // What the last command let go of (a picture target, say) waits for an end of frame that no
+  // longer comes.
+  eng::AutoreleasePool::drain();
   desktop::DesktopPlatform::uninstall();
   return exitCode;
 }
