@@ -125,7 +125,10 @@ void DesktopOverlay::showQuitDialog() {
 void DesktopOverlay::openModal(Modal kind, const char* picture, float seconds) {
   closeModal();
   const eng::Size w = window();
-  eng::LayerColor* panel = eng::LayerColor::create(Dim, w.width, w.height);
+  // The dim sits behind the sheet, not above it in the tree: colour and opacity cascade, and
+  // a black parent would darken the sheet and its buttons to nothing.
+  eng::Node* panel = eng::Node::create();
+  panel->addChild(eng::LayerColor::create(Dim, w.width, w.height));
   eng::Sprite* sheet = eng::Sprite::create(picture);
   sheet->setPosition(w.width / 2, w.height / 2);
   sheet->setScale(fitScale());

@@ -16,6 +16,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/BridgeRegistry.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameStatics.h"
 #include "game/core/PlatformClasses.h"
@@ -242,6 +244,40 @@ TEST_F(DesktopTest, TheQuitDialogQuitsOrLetsThePlayerGoOn) {
   for (eng::Node* child : platform.overlay()->root()->getChildren()) panel = child;
   tap(panel->getChildByName("quit")->convertToWorldSpaceAR({0, 0}));
   EXPECT_TRUE(director()->isEndRequested());
+}
+
+TEST_F(DesktopTest, EveryPanelShowsItsPicturesAtFullStrengthOverTheDim) {
+  const struct {
+    const char* what;
+    void (*open)();
+    size_t pictures;
+  } panels[] = {
+      {"interstitial", [] { ADManager::showCBInterstial(); }, 1},
+      {"reward video", [] { ADManager::showRewardInterstial(); }, 1},
+      {"quit dialog", [] { ADManager::showAlert(); }, 3},
+  };
+  auto& platform = install(false);
+  stepSeconds(3.1);
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.what);
+    p.open();
+    eng::Node* panel = nullptr;
+    for (eng::Node* child : platform.overlay()->root()->getChildren()) panel = child;
+    ASSERT_NE(panel, nullptr);
+    std::vector<eng::Sprite*> sprites;
+    int dims = 0;
+    for (eng::Node* child : panel->getChildren()) {
+      if (auto* sprite = dynamic_cast<eng::Sprite*>(child)) sprites.push_back(sprite);
+      if (dynamic_cast<eng::LayerColor*>(child)) ++dims;
+    }
+    EXPECT_EQ(dims, 1) << "the game behind is dimmed";
+    ASSERT_EQ(sprites.size(), p.pictures);
+    for (eng::Sprite* sprite : sprites) {
+      const eng::Color3B shown = sprite->getDisplayedColor();
+      EXPECT_EQ(shown.r + shown.g + shown.b, 3 * 255) << sprite->getName() << " is tinted";
+      EXPECT_EQ(sprite->getDisplayedOpacity(), 255) << sprite->getName() << " is faded";
+    }
+  }
 }
 
 TEST_F(DesktopTest, ARewardVideoEmptiesTheCacheAndRefillsItAfterClosing) {
