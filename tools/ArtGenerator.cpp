@@ -29,14 +29,14 @@ GenerationReport generateArt(const std::string& out, const std::string& pack,
       report.warnings.push_back("cannot read " + manifest + ": " + error);
       continue;
     }
-    for (const PictureSpec& spec : parseArtManifest(*text, manifest, report.warnings)) {
-      if (!described.insert(spec.name).second) {
-        report.warnings.push_back(manifest + ": \"" + spec.name +
+    for (const PictureSpec& picture : parseArtManifest(*text, manifest, report.warnings)) {
+      if (!described.insert(picture.name).second) {
+        report.warnings.push_back(manifest + ": \"" + picture.name +
                                   "\" is already described by another manifest");
-      } else if (real.find(spec.name)) {
+      } else if (real.find(picture.name)) {
         ++report.fromPack;
-      } else if (ArtPainter::paint(spec).save(out + "/" + spec.name)) {
-        written.insert(spec.name);
+      } else if (ArtPainter::paint(picture).save(out + "/" + picture.name)) {
+        written.insert(picture.name);
       } else {
         report.failed = true;
       }

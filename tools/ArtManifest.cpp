@@ -19,38 +19,38 @@ bool readColor(const Json& v, eng::Color4B& out) {
   return true;
 }
 
-bool readSize(const Json& v, PictureSpec& spec) {
+bool readSize(const Json& v, PictureSpec& picture) {
   if (!v.is_array() || v.size() != 2) return false;
   for (const Json& side : v)
     if (!side.is_number_integer() || side.get<int>() < 1 || side.get<int>() > MaxSide) return false;
-  spec.width = v[0].get<int>();
-  spec.height = v[1].get<int>();
+  picture.width = v[0].get<int>();
+  picture.height = v[1].get<int>();
   return true;
 }
 
-bool readShape(const Json& v, PictureSpec& spec) {
+bool readShape(const Json& v, PictureSpec& picture) {
   if (!v.is_string() || !ArtPainter::knowsShape(v.get<std::string>())) return false;
-  spec.shape = v.get<std::string>();
+  picture.shape = v.get<std::string>();
   return true;
 }
 
-bool readLabel(const Json& v, PictureSpec& spec) {
+bool readLabel(const Json& v, PictureSpec& picture) {
   if (!v.is_string()) return false;
-  spec.label = v.get<std::string>();
+  picture.label = v.get<std::string>();
   return true;
 }
 
-bool readFill(const Json& v, PictureSpec& spec) { return readColor(v, spec.fill); }
-bool readOutline(const Json& v, PictureSpec& spec) { return readColor(v, spec.outline); }
+bool readFill(const Json& v, PictureSpec& picture) { return readColor(v, picture.fill); }
+bool readOutline(const Json& v, PictureSpec& picture) { return readColor(v, picture.outline); }
 
-bool readLabelColor(const Json& v, PictureSpec& spec) {
-  spec.hasLabelColor = readColor(v, spec.labelColor);
-  return spec.hasLabelColor;
+bool readLabelColor(const Json& v, PictureSpec& picture) {
+  picture.hasLabelColor = readColor(v, picture.labelColor);
+  return picture.hasLabelColor;
 }
 
-bool readOutlineWidth(const Json& v, PictureSpec& spec) {
+bool readOutlineWidth(const Json& v, PictureSpec& picture) {
   if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > MaxSide) return false;
-  spec.outlineWidth = v.get<int>();
+  picture.outlineWidth = v.get<int>();
   return true;
 }
 
@@ -82,17 +82,17 @@ std::vector<PictureSpec> parseArtManifest(std::string_view text, const std::stri
                          "\" skipped: needs a bare file name and an object of fields");
       continue;
     }
-    PictureSpec spec;
-    spec.name = name;
+    PictureSpec picture;
+    picture.name = name;
     for (const Field& field : Fields) {
       auto it = entry.find(std::string(field.key));
-      if (it == entry.end() || field.read(*it, spec)) continue;
+      if (it == entry.end() || field.read(*it, picture)) continue;
       std::string expected(field.expected);
       if (field.key == "shape") expected += " (" + ArtPainter::shapeNames() + ")";
       problems.push_back(file + ": \"" + name + "\": field \"" + std::string(field.key) +
                          "\" ignored: expected " + expected + ", found " + it->dump());
     }
-    specs.push_back(std::move(spec));
+    specs.push_back(std::move(picture));
   }
   return specs;
 }

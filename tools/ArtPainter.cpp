@@ -118,8 +118,8 @@ std::vector<std::string> splitLines(const std::string& text) {
   return lines;
 }
 
-void drawLabel(eng::Image& image, const PictureSpec& spec, const ShapeEntry& shape) {
-  std::vector<std::string> lines = splitLines(spec.label);
+void drawLabel(eng::Image& image, const PictureSpec& picture, const ShapeEntry& shape) {
+  std::vector<std::string> lines = splitLines(picture.label);
   int count = int(lines.size());
   int boxWidth = int(float(image.width) * shape.labelWidth);
   int boxHeight = int(float(image.height) * shape.labelHeight);
@@ -131,9 +131,9 @@ void drawLabel(eng::Image& image, const PictureSpec& spec, const ShapeEntry& sha
   int lineStep = (BitmapFont::GlyphHeight + 2) * scale;
   int blockHeight = count * lineStep - 2 * scale;
   int top = (image.height - blockHeight) / 2;
-  eng::Color4B color = spec.hasLabelColor ? spec.labelColor
-                       : spec.fill.a >= 128 ? ArtPainter::contrastingColor(spec.fill)
-                                            : ArtPainter::contrastingColor(spec.outline);
+  eng::Color4B color = picture.hasLabelColor ? picture.labelColor
+                       : picture.fill.a >= 128 ? ArtPainter::contrastingColor(picture.fill)
+                                            : ArtPainter::contrastingColor(picture.outline);
   for (int i = 0; i < count; ++i) {
     int left = (image.width - BitmapFont::textWidth(lines[size_t(i)], scale)) / 2;
     BitmapFont::drawText(image, lines[size_t(i)], left, top + i * lineStep, scale, color);
@@ -162,15 +162,15 @@ eng::Color4B ArtPainter::contrastingColor(eng::Color4B fill) {
   return luminance > 150 ? eng::Color4B{25, 25, 25, 255} : eng::Color4B{255, 255, 255, 255};
 }
 
-eng::Image ArtPainter::paint(const PictureSpec& spec) {
-  eng::Image image(spec.width, spec.height);
-  const ShapeEntry& shape = findShape(spec.shape);
+eng::Image ArtPainter::paint(const PictureSpec& picture) {
+  eng::Image image(picture.width, picture.height);
+  const ShapeEntry& shape = findShape(picture.shape);
   ShapeTest inside = shape.test;
-  float w = float(spec.width), h = float(spec.height);
-  float stroke = spec.outlineWidth > 0 ? float(spec.outlineWidth)
+  float w = float(picture.width), h = float(picture.height);
+  float stroke = picture.outlineWidth > 0 ? float(picture.outlineWidth)
                                        : std::max(2.0f, std::round(std::min(w, h) / 24));
-  for (int y = 0; y < spec.height; ++y) {
-    for (int x = 0; x < spec.width; ++x) {
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
       int fillCount = 0, outlineCount = 0;
       for (float sy : SampleOffsets) {
         for (float sx : SampleOffsets) {
@@ -180,10 +180,10 @@ eng::Image ArtPainter::paint(const PictureSpec& spec) {
           else ++outlineCount;
         }
       }
-      image.setPixel(x, y, blendSamples(fillCount, outlineCount, spec.fill, spec.outline));
+      image.setPixel(x, y, blendSamples(fillCount, outlineCount, picture.fill, picture.outline));
     }
   }
-  if (!spec.label.empty()) drawLabel(image, spec, shape);
+  if (!picture.label.empty()) drawLabel(image, picture, shape);
   return image;
 }
 

@@ -24,7 +24,7 @@ class ArtPainter {
   static bool knowsShape(const std::string& shape);
   // Comma-separated list of the shape names, for error messages and the manifest's README.
   static std::string shapeNames();
-  static eng::Image paint(const PictureSpec& spec);
+  static eng::Image paint(const PictureSpec& picture);
   // Black or white, whichever reads better on the fill.
   static eng::Color4B contrastingColor(eng::Color4B fill);
 };

@@ -30,11 +30,11 @@ GenerationReport generateSounds(const std::string& out, const std::string& pack,
       report.warnings.push_back("cannot read " + manifest + ": " + error);
       continue;
     }
-    for (const SoundSpec& spec : parseSoundManifest(*text, manifest, report.warnings)) {
-      std::string file = generatedSoundName(spec.name);
+    for (const SoundSpec& sound : parseSoundManifest(*text, manifest, report.warnings)) {
+      std::string file = generatedSoundName(sound.name);
       // "a.mp3" and "a.wav" would share one generated file: the first description wins.
       if (!described.insert(file).second) {
-        report.warnings.push_back(manifest + ": \"" + spec.name + "\" shares the file " + file +
+        report.warnings.push_back(manifest + ": \"" + sound.name + "\" shares the file " + file +
                                   " with a sound described before it");
         continue;
       }
@@ -42,8 +42,8 @@ GenerationReport generateSounds(const std::string& out, const std::string& pack,
         ++report.fromPack;
         continue;
       }
-      std::vector<int16_t> samples = spec.music ? synthesizeMusic(spec.name, spec.seconds)
-                                                : synthesizeEffect(spec.name, spec.seconds);
+      std::vector<int16_t> samples = sound.music ? synthesizeMusic(sound.name, sound.seconds)
+                                                : synthesizeEffect(sound.name, sound.seconds);
       if (eng::detail::writeFileAtomically(out + "/" + file, encodeWav(samples, SampleRate), error)) {
         written.insert(file);
       } else {

@@ -17,20 +17,20 @@ std::vector<SoundSpec> parseSoundManifest(std::string_view text, const std::stri
                          "\" skipped: needs a bare file name and an object of fields");
       continue;
     }
-    SoundSpec spec;
-    spec.name = name;
+    SoundSpec sound;
+    sound.name = name;
     if (auto kind = entry.find("kind"); kind != entry.end()) {
-      if (*kind == "music" || *kind == "effect") spec.music = *kind == "music";
+      if (*kind == "music" || *kind == "effect") sound.music = *kind == "music";
       else problems.push_back(file + ": \"" + name + "\": field \"kind\" ignored: expected " +
                               "\"effect\" or \"music\", found " + kind->dump());
     }
     if (auto seconds = entry.find("seconds"); seconds != entry.end()) {
       if (seconds->is_number() && seconds->get<float>() > 0 && seconds->get<float>() <= MaxSeconds)
-        spec.seconds = seconds->get<float>();
+        sound.seconds = seconds->get<float>();
       else problems.push_back(file + ": \"" + name + "\": field \"seconds\" ignored: expected " +
                               "a number above 0 and at most 60, found " + seconds->dump());
     }
-    specs.push_back(std::move(spec));
+    specs.push_back(std::move(sound));
   }
   return specs;
 }

@@ -57,7 +57,7 @@ TEST(BitmapFont, DrawsTheGlyphPixelsAtScale) {
   EXPECT_EQ(image.pixel(2, 17).a, 0);  // nothing below the glyph
 }
 
-PictureSpec spec(const std::string& shape, int w, int h) {
+PictureSpec picture(const std::string& shape, int w, int h) {
   PictureSpec s;
   s.name = shape + ".png";
   s.shape = shape;
@@ -78,7 +78,7 @@ TEST(ArtPainter, ShapesFillTheCentreAndLeaveCornersByShape) {
                  {"diamond", false, false}}) {
     SCOPED_TRACE(c.shape);
     ASSERT_TRUE(ArtPainter::knowsShape(c.shape));
-    eng::Image image = ArtPainter::paint(spec(c.shape, 90, 70));
+    eng::Image image = ArtPainter::paint(picture(c.shape, 90, 70));
     ASSERT_EQ(image.width, 90);
     ASSERT_EQ(image.height, 70);
     EXPECT_EQ(image.pixel(45, 38), (eng::Color4B{10, 200, 30, 255}));
@@ -91,12 +91,12 @@ TEST(ArtPainter, ShapesFillTheCentreAndLeaveCornersByShape) {
 }
 
 TEST(ArtPainter, OutlineRunsAlongTheEdge) {
-  eng::Image rect = ArtPainter::paint(spec("rect", 60, 40));
+  eng::Image rect = ArtPainter::paint(picture("rect", 60, 40));
   EXPECT_EQ(rect.pixel(30, 0), (eng::Color4B{200, 10, 10, 255}));
   EXPECT_EQ(rect.pixel(0, 20), (eng::Color4B{200, 10, 10, 255}));
-  eng::Image circle = ArtPainter::paint(spec("circle", 60, 60));
+  eng::Image circle = ArtPainter::paint(picture("circle", 60, 60));
   EXPECT_EQ(circle.pixel(30, 1), (eng::Color4B{200, 10, 10, 255}));
-  PictureSpec thick = spec("rect", 60, 40);
+  PictureSpec thick = picture("rect", 60, 40);
   thick.outlineWidth = 10;
   EXPECT_EQ(ArtPainter::paint(thick).pixel(30, 8), (eng::Color4B{200, 10, 10, 255}));
 }
@@ -121,7 +121,7 @@ Box boxOf(const eng::Image& image, eng::Color4B color) {
 TEST(ArtPainter, LabelIsCentredAndInsideThePicture) {
   for (const char* label : {"START", "GO", "A LONGER LABEL", "TWO\nLINES"}) {
     SCOPED_TRACE(label);
-    PictureSpec s = spec("round", 200, 100);
+    PictureSpec s = picture("round", 200, 100);
     s.label = label;
     s.hasLabelColor = true;
     s.labelColor = {0, 0, 255, 255};
@@ -140,7 +140,7 @@ TEST(ArtPainter, LabelIsCentredAndInsideThePicture) {
 TEST(ArtPainter, DefaultLabelColourContrastsWithTheFill) {
   EXPECT_EQ(ArtPainter::contrastingColor({250, 240, 200, 255}).r, 25);
   EXPECT_EQ(ArtPainter::contrastingColor({20, 30, 120, 255}).r, 255);
-  PictureSpec s = spec("rect", 100, 50);
+  PictureSpec s = picture("rect", 100, 50);
   s.fill = {20, 30, 120, 255};
   s.label = "HI";
   Box b = boxOf(ArtPainter::paint(s), {255, 255, 255, 255});

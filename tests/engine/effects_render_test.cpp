@@ -42,9 +42,9 @@ class EffectsRenderTest : public effectstest::EffectsTest {
     std::stringstream text;
     text << in.rdbuf();
     placeholders::Problems problems;
-    for (const placeholders::PictureSpec& spec :
+    for (const placeholders::PictureSpec& picture :
          placeholders::parseArtManifest(text.str(), "effects.art.json", problems))
-      eng::TextureCache::getInstance().addImage(spec.name, placeholders::ArtPainter::paint(spec));
+      eng::TextureCache::getInstance().addImage(picture.name, placeholders::ArtPainter::paint(picture));
     ASSERT_TRUE(problems.empty()) << problems.front();
   }
 
