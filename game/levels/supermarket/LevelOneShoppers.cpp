@@ -122,12 +122,12 @@ void LevelOne::AddRole() {
   _isActive = true;
   const int r = eng::random().randomInt(1, 4);
   GameData* data = GameData::getInstance();
+  using Adder = void (LevelOne::*)();
+  static constexpr Adder Adders[] = {&LevelOne::addTecher, &LevelOne::addBoy,
+                                     &LevelOne::addGilr1, &LevelOne::addGilr2};
   for (Shopper shopper : ComingOrders[r - 1]) {
     const ShopperRole& role = Roles[shopper];
     if ((data->*role.slot).get()) continue;
-    using Adder = void (LevelOne::*)();
-    constexpr Adder Adders[] = {&LevelOne::addTecher, &LevelOne::addBoy, &LevelOne::addGilr1,
-                                &LevelOne::addGilr2};
     _currentShopper.reset();
     (this->*Adders[shopper])();
     eng::Node* character = _currentShopper.get();
