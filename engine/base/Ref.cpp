@@ -36,6 +36,10 @@ detail::WeakControl* Ref::weakControl() {
   return _weak;
 }
 
+void detail::dropWeak(WeakControl* control) {
+  if (--control->weakCount == 0 && !control->object) delete control;
+}
+
 void AutoreleasePool::add(Ref* r) { pool().push_back(r); }
 
 void AutoreleasePool::drain() {

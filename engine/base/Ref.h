@@ -15,6 +15,9 @@ struct WeakControl {
   Ref* object = nullptr;
   int weakCount = 0;
 };
+// Drops one weak reference; frees the control once the object and the last weak ref are gone.
+// Out of line: inlined into chains of destructors it misleads the compiler's use-after-free check.
+void dropWeak(WeakControl* control);
 }  // namespace detail
 
 // Base of every engine object. A new object has count 1; `autorelease` hands that count to the
@@ -98,7 +101,7 @@ class WeakRef {
     ++_c->weakCount;
   }
   void drop() {
-    if (_c && --_c->weakCount == 0 && !_c->object) delete _c;
+    if (_c) detail::dropWeak(_c);
     _c = nullptr;
   }
   detail::WeakControl* _c = nullptr;

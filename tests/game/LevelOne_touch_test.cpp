@@ -75,7 +75,9 @@ TEST_F(LevelOneTouches, FingersWhileShoppersLeaveAndTheLevelClosesLeaveNoTrace) 
       carryToCart(ids[k]);
       // The fingers may finish the list themselves; the shopper then leaves early.
       if (k == 1) scramble(fingers, 10);
-      if (one->isActive()) EXPECT_EQ(one->getItemsBought(), tickedEntries());
+      if (one->isActive()) {
+        EXPECT_EQ(one->getItemsBought(), tickedEntries());
+      }
     }
     EXPECT_FALSE(one->isActive());
     scramble(fingers, 4);
