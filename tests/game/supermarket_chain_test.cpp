@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,12 +133,14 @@ class SupermarketChain : public ::testing::Test {
 ProgramRun* SupermarketChain::_run = nullptr;
 
 TEST_F(SupermarketChain, PlaysThroughWithEveryExpectationHeld) {
-  ASSERT_EQ(_run->exitCode, 0) << _run->out.substr(_run->out.size() > 3000 ? _run->out.size() - 3000 : 0);
+  const std::size_t tail = _run->out.size() > 3000 ? _run->out.size() - 3000 : 0;
+  ASSERT_EQ(_run->exitCode, 0) << _run->out.substr(tail);
   EXPECT_EQ(_run->out.find(" fail line "), std::string::npos);
   EXPECT_EQ(_run->out.find(" error line "), std::string::npos);
-  ASSERT_EQ(handOvers().size(), 4u);
+  std::vector<json> data = handOvers();
+  ASSERT_EQ(data.size(), 4u);
   const int houses[] = {2, 3, 4, 0};
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(handOvers()[i]["house"], houses[i]) << i;
+  for (std::size_t i = 0; i < data.size(); ++i) EXPECT_EQ(data[i]["house"], houses[i]) << i;
 }
 
 TEST_F(SupermarketChain, ShoppingHandsOverFourListsInTickingOrder) {
