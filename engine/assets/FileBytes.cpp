@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace eng::detail {
 
@@ -40,7 +43,8 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string& e
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string temp = path + ".partial";
+  // Named per process: two programs saving the same picture must not write into one temp file.
+  std::string temp = path + "." + std::to_string(::getpid()) + ".partial";
   {
     FilePtr f(std::fopen(temp.c_str(), "wb"));
     if (!f) {
