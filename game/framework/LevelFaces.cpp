@@ -52,8 +52,13 @@ void LevelBase::changeExpression(float) {
   eng::Sprite* mouth = findMouthSprite(character);
   if (!mouth) return;
   const float low = mouthLowScale();
-  // The character is an ancestor of the mouth: if it goes, the bounce stops with it.
-  mouth->runAction(mouthBounce(low, eng::CallFunc::create([this, character] { changeMouth(character); })));
+  // The shoppers walk on into the next level while this one still fades out, so the bounce can
+  // end after this level is gone: its end asks first.
+  eng::WeakRef<LevelBase> self(this);
+  eng::WeakRef<eng::Node> face(character);
+  mouth->runAction(mouthBounce(low, eng::CallFunc::create([self, face] {
+    if (LevelBase* level = self.get()) level->changeMouth(face.get());
+  })));
   if (bouncesEyebrows()) {
     if (eng::Sprite* eyebrows = findEyebrowSprite(character)) eyebrows->runAction(mouthBounce(low, nullptr));
   }
