@@ -35,6 +35,11 @@ eng::Node* showingChaHua() {
   return chaHua && chaHua->isRunning() ? chaHua : nullptr;
 }
 
+void releaseChaHua() {
+  if (GameMain* main = GameMain::gameMainInstance.get()) main->setChaHuaNode(nullptr);
+  GameOther::RemoveLayerColor();
+}
+
 }  // namespace
 
 LevelBase::TouchDown LevelBase::routeTouchDown(eng::Touch* touch) {
@@ -75,14 +80,19 @@ void LevelBase::closeChaHua(eng::Node* chaHua, eng::Node* closeButton) {
   closeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(CloseButtonSeconds, CloseButtonPressed),
                                                eng::ScaleTo::create(CloseButtonSeconds, 1.0f)));
   GameSoundManager::getInstance()->playEffect(ButtonSound);
+  const bool atOnce = releasesChaHuaAtOnce();
   // The callback runs before the removal: a removed node's actions stop at once.
   eng::Action* close = chaHua->runAction(eng::Sequence::create(
-      eng::FadeTo::create(ChaHuaFadeSeconds, 0), eng::CallFunc::create([] {
-        if (GameMain* main = GameMain::gameMainInstance.get()) main->setChaHuaNode(nullptr);
-        GameOther::RemoveLayerColor();
+      eng::FadeTo::create(ChaHuaFadeSeconds, 0), eng::CallFunc::create([atOnce] {
+        if (!atOnce) releaseChaHua();
       }),
       eng::RemoveSelf::create()));
   close->setTag(ChaHuaCloseTag);
+  if (atOnce) {
+    releaseChaHua();
+    _isLevelReady = true;
+  }
+  onChaHuaClosing();
 }
 
 void LevelBase::showChaHua(int z) {
@@ -119,7 +129,8 @@ void LevelBase::decodeTouch() {
 
 void LevelBase::decodeTouchTimer(float) {
   unschedule(HoldTimerKey);
-  if (_isMoved) return;
+  // A level that lifts on a move without counting it as moved has lifted the tool already.
+  if (_isMoved || getDropTargetNode()) return;
   eng::Node* target = getClickTargetNode();
   if (!target) return;
   setDropTargetNode(target);

@@ -89,6 +89,11 @@ class LevelBase : public GameDropMediator {
   virtual void touchEnd(eng::Touch* touch);
   // Whether a missed touch on the open illustration still goes to the menu.
   virtual bool passesMissedChaHuaTouch() const { return false; }
+  // Whether closing the illustration lets it go at once (its reference and the dimming layer
+  // before the fade, not after) and readies the level there and then.
+  virtual bool releasesChaHuaAtOnce() const { return false; }
+  // The illustration's close button was hit; its fade has begun.
+  virtual void onChaHuaClosing() {}
 
   // The character to blink now (a level may pick one and name it); the shared one by default.
   virtual eng::Node* winkCharacter() { return _character.get(); }
