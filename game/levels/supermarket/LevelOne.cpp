@@ -3,11 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/input/KeyCode.h"
 #include "engine/ui/TableViewCell.h"
 #include "game/app/GameBGLayer.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
@@ -28,16 +26,13 @@ constexpr float IntroSeconds = 1.5f;
 constexpr float InterstitialDelay = 0.5f;
 // Past this the background has scrolled off and stays behind.
 constexpr float BackgroundFollowLimit = -1898;
-constexpr float FaceSeconds = 1.0f;
-constexpr int MapHouse = 0;
-constexpr int BackToMapSeconds = 1;
 
 constexpr const char* ScheduleUpdateKey = "scheduleUpdate";
 constexpr const char* ScheduleUiUpdateKey = "scheduleUiUpdate";
-constexpr const char* WinkKey = "winkUpdate";
-constexpr const char* ExpressionKey = "changeExpression";
 
 }  // namespace
+
+LevelOne::LevelOne() : LevelBase(HouseIndex) {}
 
 LevelOne* LevelOne::create() {
   auto* level = new LevelOne();
@@ -137,7 +132,7 @@ void LevelOne::scheduleUpdate(float) {
 }
 
 void LevelOne::scheduleUiUpdate(float) {
-  if (!_isStarted) return;
+  if (!_isLevelReady) return;
   unschedule(ScheduleUiUpdateKey);
   AddRole();
   AddChaoshiUI();
@@ -145,10 +140,9 @@ void LevelOne::scheduleUiUpdate(float) {
   _cartGoods.clear();
   _lastExpression = 0;
   _winkCount = 0;
-  _isExpressionToggle = false;
+  _isExpression = false;
   _itemsBought = 0;
-  schedule([this](float dt) { winkUpdate(dt); }, FaceSeconds, WinkKey);
-  schedule([this](float dt) { changeExpression(dt); }, FaceSeconds, ExpressionKey);
+  startFaceTimers();
 }
 
 void LevelOne::decodeBgMove(eng::TableView* table) {
@@ -183,12 +177,7 @@ void LevelOne::scrollViewDidScroll(eng::ScrollView* view) {
   decodeBgMove(dynamic_cast<eng::TableView*>(view));
 }
 
-void LevelOne::onKeyReleased(int keyCode, eng::Event*) {
-  if (keyCode != eng::KeyCode::Back || GameScene::_houseIndex != HouseIndex) return;
-  GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
-}
-
 void LevelOne::onExit() {
   if (gameleveone.get() == this) gameleveone.reset();
-  GameDropMediator::onExit();
+  LevelBase::onExit();
 }

@@ -11,7 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/TableView.h"
-#include "game/framework/GameDropMediator.h"
+#include "game/framework/LevelBase.h"
 
 namespace eng {
 class Sprite;
@@ -27,7 +27,7 @@ constexpr GoodsCategory goodsCategory(int goodsId) {
                        : (goodsId <= 18 ? GoodsCategory::Dessert : GoodsCategory::Drink);
 }
 
-class LevelOne : public GameDropMediator,
+class LevelOne : public LevelBase,
                  public eng::TableViewDataSource,
                  public eng::TableViewDelegate {
  public:
@@ -64,24 +64,18 @@ class LevelOne : public GameDropMediator,
   void AddYinLiao(int slot);
   void RemoveAllUIWuPin();
   // On every move of a drag: the goods let go over the cart and on the list is bought.
-  void decodeGameEffect(eng::Touch* touch);
+  void decodeGameEffect(eng::Touch* touch) override;
   // The supermarket's background follows the aisle up to its end.
   void decodeBgMove(eng::TableView* table);
   // The next shopper, or the end of the level.
   void addscene();
-  void touchEnd(eng::Touch* touch);
-  // Press and hold: a goods held still for 0.1 s is lifted.
-  void decodeTouch();
-  void decodeTouchTimer(float dt);
-  void winkUpdate(float dt);
-  void changeExpression(float dt);
-  void changeMouth(eng::Node* character);
+  // A release with goods in hand sends them back to the shelf.
+  void touchEnd(eng::Touch* touch) override;
 
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+  // Only a move away in both x and y counts as moved (a slide along one axis keeps the hold).
   void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-  void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+  // A cancelled touch lets go like a release, and whatever is still carried goes home.
   void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
-  void onKeyReleased(int keyCode, eng::Event* event) override;
   void onExit() override;
 
   // The aisle view's single cell.
@@ -94,42 +88,46 @@ class LevelOne : public GameDropMediator,
   eng::TableView* getAisleView() const { return _aisleView.get(); }
   eng::Node* getListLayout() const { return _listLayout.get(); }
   eng::Node* getCart() const;
-  eng::Node* getCurrentShopper() const { return _currentShopper.get(); }
+  eng::Node* getCurrentShopper() const { return _character.get(); }
   eng::Sprite* getListSprite(int index) const { return _listSprites[index].get(); }
   const std::string& getListSlotName(int index) const { return _listSlotNames[index]; }
   int getItemsBought() const { return _itemsBought; }
   std::size_t getCartGoodsCount() const { return _cartGoods.size(); }
   float getAisleWidth() const { return _aisleWidth; }
   bool isIntroDone() const { return _isIntroDone; }
-  bool isStarted() const { return _isStarted; }
   bool isActive() const { return _isActive; }
 
   // Set while the level is on stage.
   static inline eng::WeakRef<LevelOne> gameleveone;
 
  protected:
-  LevelOne() = default;
+  LevelOne();
   void onRun() override;
+
+  // The goods under the finger, only while a shopper is shopping.
+  eng::Node* hitTestTools(eng::Touch* touch) override;
+  // Goods lift off the shelf on any move.
+  bool liftsOnMove(eng::Touch* touch) override;
+  bool passesMissedChaHuaTouch() const override { return true; }
+  bool releasesChaHuaAtOnce() const override { return true; }
+  void onChaHuaClosing() override;
+  bool usesRandomFaces() const override { return true; }
 
  private:
   // The intro pan of the aisle and the background.
   void onInitAciton();
   // Per frame until the intro is done: then the start illustration drops in.
   void scheduleUpdate(float dt);
-  // Per frame until the illustration is closed: then the first shopper and the list.
+  // Per frame until the illustration is closed (the level is ready): then the first shopper and
+  // the list.
   void scheduleUiUpdate(float dt);
 
-  // Start-up and the illustration, shared by the touch handler.
-  bool handleChaHua(eng::Touch* touch);
-  void closeChaHua(eng::Node* chaHua, eng::Node* closeButton);
   // The shelf goods under a touch, in the order fruit, desserts, drinks (behind the fridge door).
   eng::Node* hitGoods(const eng::Vec2& point) const;
   // A character of the main mediator as the current shopper, off screen to the left.
   eng::Node* takeCharacter(int role, const char* name);
   void addListItem(GoodsCategory category, int slot);
   eng::Node* listHolder(const std::string& slotName, GoodsCategory category) const;
-  void winkCharacter(eng::Node* character);
-  void passTouchToMenu(eng::Touch* touch);
   eng::Node* backgroundNode() const;
 
   eng::RefPtr<eng::Node> _readerUINode;
@@ -137,7 +135,6 @@ class LevelOne : public GameDropMediator,
   eng::WeakRef<eng::TableView> _aisleView;
   eng::WeakRef<eng::Node> _listLayout;
   eng::WeakRef<eng::Node> _cartOwner;
-  eng::WeakRef<eng::Node> _currentShopper;
   std::array<eng::WeakRef<eng::Sprite>, 4> _listSprites;
   std::array<std::string, 4> _listSlotNames;
   std::array<int, GoodsCategoryCount> _categoryCounters{};
@@ -146,17 +143,7 @@ class LevelOne : public GameDropMediator,
   // Held until the shopper leaves with them into GameData.
   std::vector<eng::RefPtr<eng::Sprite>> _cartGoods;
   bool _isIntroDone = false;
-  bool _isStarted = false;
   bool _isActive = false;
   // Where the background stands at rest: it follows the aisle from there.
   float _bgRestX = 0;
-
-  // The common level state.
-  bool _isMoved = false;
-  // A copy: the engine's touch may be gone when the press-and-hold timer fires.
-  eng::Touch _savedTouch;
-  std::array<eng::Vec2, 3> _touchDownLocations;
-  int _winkCount = 0;
-  bool _isExpressionToggle = false;
-  int _lastExpression = 0;
 };

@@ -1,18 +1,14 @@
 // The shoppers of the shopping level: who comes in which order, who leaves with the goods, the
-// cart, the end of the level, and the shoppers' blinking and faces.
-#include <cstdlib>
-
+// cart and the end of the level.
 #include "engine/base/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
-#include "game/framework/CharacterFaces.h"
 #include "game/levels/supermarket/LevelOne.h"
 
 namespace {
@@ -66,13 +62,6 @@ constexpr int LabellingHouse = 2;
 constexpr int LoadingSeconds = 1;
 constexpr eng::Vec2 StreetAfterShopping{100, 100};
 
-constexpr float WinkFrameSeconds = 0.08f;
-constexpr int WinkFrames = 3;
-constexpr float MouthLow = 0.4f;
-constexpr float MouthBounceSeconds = 0.2f;
-constexpr float MouthHigh = 1.1f;
-constexpr float MouthSettleSeconds = 0.1f;
-
 }  // namespace
 
 eng::Node* LevelOne::takeCharacter(int role, const char* name) {
@@ -84,7 +73,7 @@ eng::Node* LevelOne::takeCharacter(int role, const char* name) {
     return nullptr;
   }
   character->setName(name);
-  _currentShopper = character;
+  _character = character;
   layout->setVisible(true);
   character->setVisible(true);
   character->setPositionX(CharacterOffX * GameOther::getWindowSmallScale());
@@ -128,9 +117,9 @@ void LevelOne::AddRole() {
   for (Shopper shopper : ComingOrders[r - 1]) {
     const ShopperRole& role = Roles[shopper];
     if ((data->*role.slot).get()) continue;
-    _currentShopper.reset();
+    _character.reset();
     (this->*Adders[shopper])();
-    eng::Node* character = _currentShopper.get();
+    eng::Node* character = _character.get();
     if (!character) return;
     data->*role.slot = character;
     character->setTag(role.tag);
@@ -209,62 +198,4 @@ void LevelOne::RemoveChaoshiUI() {
   eng::Node* list = _listLayout.get();
   eng::Node* sheet = list ? list->getChildByName("changdan_chaoshi") : nullptr;
   if (sheet) sheet->runAction(eng::ScaleTo::create(ListCloseSeconds, 0));
-}
-
-void LevelOne::winkUpdate(float) {
-  if (_winkCount < 2) {
-    ++_winkCount;
-    return;
-  }
-  _winkCount = 0;
-  if (eng::random().lrand48() % 2 != 0) return;
-  winkCharacter(_currentShopper.get());
-}
-
-void LevelOne::winkCharacter(eng::Node* character) {
-  eng::Sprite* eye = character ? findEyeSprite(character) : nullptr;
-  if (!eye) return;
-  eye->setVisible(true);
-  eng::Animation* animation = eng::Animation::create();
-  for (int i = 1; i <= WinkFrames; ++i) {
-    const std::string picture = winkFramePicture(character->getName(), eye->getName(), i);
-    if (picture.empty()) return;
-    animation->addSpriteFrameWithFile(picture);
-  }
-  animation->setDelayPerUnit(WinkFrameSeconds);
-  animation->setRestoreOriginalFrame(true);
-  eye->runAction(eng::Animate::create(animation));
-}
-
-void LevelOne::changeExpression(float) {
-  if (!_isExpressionToggle) {
-    _isExpressionToggle = true;
-    return;
-  }
-  _isExpressionToggle = false;
-  if (eng::random().lrand48() % 2 != 0) return;
-  eng::Node* character = _currentShopper.get();
-  eng::Sprite* mouth = character ? findMouthSprite(character) : nullptr;
-  if (!mouth) return;
-  eng::WeakRef<eng::Node> shopper = character;
-  mouth->runAction(eng::Sequence::create(
-      eng::ScaleTo::create(MouthBounceSeconds, MouthLow), eng::CallFunc::create([this, shopper] {
-        if (eng::Node* who = shopper.get()) changeMouth(who);
-      }),
-      eng::ScaleTo::create(MouthBounceSeconds, MouthHigh),
-      eng::ScaleTo::create(MouthSettleSeconds, 1.0f)));
-}
-
-void LevelOne::changeMouth(eng::Node* character) {
-  eng::Sprite* mouth = findMouthSprite(character);
-  eng::Sprite* eyebrows = findEyebrowSprite(character);
-  if (mouth) mouth->removeAllChildren();
-  if (eyebrows) eyebrows->removeAllChildren();
-  int face = eng::random().randomInt(0, FaceCount - 1);
-  while (face == _lastExpression) face = eng::random().randomInt(0, FaceCount - 1);
-  _lastExpression = face;
-  const std::string mouthPicture = faceMouthPicture(character->getName(), face);
-  const std::string eyebrowPicture = faceEyebrowPicture(character->getName(), face);
-  if (mouth && !mouthPicture.empty()) mouth->setTexture(mouthPicture);
-  if (eyebrows && !eyebrowPicture.empty()) eyebrows->setTexture(eyebrowPicture);
 }

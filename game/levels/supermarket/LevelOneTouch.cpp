@@ -1,12 +1,7 @@
-// Touches in the shopping level: the start illustration, taking goods off the shelves, dropping
-// them into the cart and ticking them off the list.
-#include <cmath>
-
+// Touches in the shopping level: taking goods off the shelves, dropping them into the cart and
+// ticking them off the list.
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
 #include "game/levels/supermarket/LevelOne.h"
@@ -27,13 +22,6 @@ constexpr ShelfPath Shelves[GoodsCategoryCount] = {
 constexpr const char* FridgeDoor = "men_yinliaohuojia";
 // The goods whose names carry these words lift off the shelf as soon as the finger moves.
 constexpr const char* LiftableWords[] = {"shuiguo", "dangao", "yinliao"};
-constexpr const char* MaskName = "zhuomian_mask";
-constexpr const char* TimerKey = "decodeTouchTimer";
-constexpr float HoldSeconds = 0.1f;
-
-constexpr float ButtonPressScale = 0.8f;
-constexpr float ButtonPressSeconds = 0.2f;
-constexpr float ChaHuaFadeSeconds = 1.0f;
 constexpr float RestockSeconds = 0.2f;
 constexpr eng::Color3B Ticked{166, 166, 166};
 
@@ -51,11 +39,6 @@ eng::Node* childOf(eng::Node* parent, const char* name) {
 }
 
 }  // namespace
-
-void LevelOne::passTouchToMenu(eng::Touch* touch) {
-  GameScene* host = GameScene::gameScene.get();
-  if (MenuLayer* menu = host ? host->getMenuLayer() : nullptr) setMenuLayerTouch(menu, touch);
-}
 
 eng::Node* LevelOne::hitGoods(const eng::Vec2& point) const {
   eng::Node* aisle = childOf(getReaderUINode(), "chaoshi");
@@ -79,88 +62,23 @@ eng::Node* LevelOne::hitGoods(const eng::Vec2& point) const {
   return nullptr;
 }
 
-bool LevelOne::handleChaHua(eng::Touch* touch) {
-  GameMain* main = GameMain::gameMainInstance.get();
-  eng::Node* chaHua = main ? main->getChaHuaNode() : nullptr;
-  // Loaded but not dropped in yet: the intro is still panning.
-  if (!chaHua || !chaHua->isVisible()) return false;
-  eng::Node* closeButton = chaHua->getChildByName("chahao_chahua");
-  if (GameOther::getIsClickNode(closeButton, touch->getLocation())) closeChaHua(chaHua, closeButton);
-  passTouchToMenu(touch);
-  return true;
+eng::Node* LevelOne::hitTestTools(eng::Touch* touch) {
+  return _isActive ? hitGoods(touch->getLocation()) : nullptr;
 }
 
-void LevelOne::closeChaHua(eng::Node* chaHua, eng::Node* closeButton) {
-  closeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(ButtonPressSeconds, ButtonPressScale),
-                                               eng::ScaleTo::create(ButtonPressSeconds, 1.0f)));
-  GameSoundManager::getInstance()->playEffect("buttonup.mp3");
-  chaHua->runAction(eng::Sequence::create(eng::FadeTo::create(ChaHuaFadeSeconds, 0),
-                                          eng::CallFunc::create([this] { _isStarted = true; }),
-                                          eng::RemoveSelf::create()));
-  if (GameMain* main = GameMain::gameMainInstance.get()) main->setChaHuaNode(nullptr);
-  GameOther::RemoveLayerColor();
-  _isStarted = true;
-  _isActive = true;
-}
-
-bool LevelOne::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  if (getClickTargetNode() || getDropTargetNode()) return false;
-  _savedTouch = *touch;
-  _touchDownLocations.fill(touch->getLocation());
-
-  GameScene* host = GameScene::gameScene.get();
-  MenuLayer* menu = host ? host->getMenuLayer() : nullptr;
-  if (menu && menu->menuButton(touch, false, host->getMenuFirstFlag(), host->getMenuSecondFlag())) {
-    return true;
-  }
-  if (handleChaHua(touch)) return false;
-  if (_isActive) {
-    if (eng::Node* goods = hitGoods(touch->getLocation())) {
-      setClickTargetNode(goods);
-      decodeTouch();
-      passTouchToMenu(touch);
-      return true;
-    }
-  }
-  passTouchToMenu(touch);
-  return false;
-}
-
-void LevelOne::decodeTouch() {
+bool LevelOne::liftsOnMove(eng::Touch*) {
   eng::Node* target = getClickTargetNode();
-  if (target && target->getName() == MaskName) return;
-  _isMoved = false;
-  if (isScheduled(TimerKey)) unschedule(TimerKey);
-  schedule([this](float dt) { decodeTouchTimer(dt); }, HoldSeconds, TimerKey);
+  return target && isLiftable(target->getName());
 }
 
-void LevelOne::decodeTouchTimer(float) {
-  unschedule(TimerKey);
-  // A move has already decided, or lifted the goods itself.
-  if (_isMoved || getDropTargetNode()) return;
-  eng::Node* target = getClickTargetNode();
-  if (!target) return;
-  setDropTargetNode(target);
-  onBegin(&_savedTouch);
-}
+// The shopper may come on the very next frame; the goods answer touches from now on.
+void LevelOne::onChaHuaClosing() { _isActive = true; }
 
 void LevelOne::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  _savedTouch = *touch;
+  if (!touch) return;
   const eng::Vec2 location = touch->getLocation();
-  const eng::Vec2 down = _touchDownLocations[0];
-  if (location.x != down.x && location.y != down.y) _isMoved = true;
-  if (getDropTargetNode()) {
-    onMove(touch, 0, 0, nullptr);
-    decodeGameEffect(touch);
-    return;
-  }
-  eng::Node* target = getClickTargetNode();
-  if (target && isLiftable(target->getName())) {
-    setDropTargetNode(target);
-    onBegin(touch);
-    return;
-  }
-  _touchDownLocations[2] = location;
+  if (location.x != _touchDownLocation.x && location.y != _touchDownLocation.y) _isMoved = true;
+  moveTouch(touch);
 }
 
 void LevelOne::decodeGameEffect(eng::Touch* touch) {
@@ -225,8 +143,6 @@ void LevelOne::touchEnd(eng::Touch* touch) {
   if (getDropTargetNode()) onDropEnd(touch);
   setClickTargetNode(nullptr);
 }
-
-void LevelOne::onTouchEnded(eng::Touch* touch, eng::Event*) { touchEnd(touch); }
 
 void LevelOne::onTouchCancelled(eng::Touch* touch, eng::Event*) {
   touchEnd(touch);
