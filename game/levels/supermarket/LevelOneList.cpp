@@ -48,13 +48,15 @@ void LevelOne::AddChaoshiUI() {
 }
 
 void LevelOne::AddWuPin() {
-  using Adder = void (LevelOne::*)(int);
-  static constexpr Adder Adders[] = {&LevelOne::AddShuiGuo, &LevelOne::AddTianPin,
-                                     &LevelOne::AddYinLiao};
+  // Plain functions: the sanitizer build misreads tables of member pointers.
+  using Adder = void (*)(LevelOne&, int);
+  static constexpr Adder Adders[] = {[](LevelOne& l, int slot) { l.AddShuiGuo(slot); },
+                                     [](LevelOne& l, int slot) { l.AddTianPin(slot); },
+                                     [](LevelOne& l, int slot) { l.AddYinLiao(slot); }};
   const int r = eng::random().randomInt(1, 4);
   for (int slot = 1; slot <= ListLength; ++slot) {
     const int category = static_cast<int>(ListPatterns[r - 1][slot - 1]);
-    (this->*Adders[category])(slot);
+    Adders[category](*this, slot);
   }
 }
 

@@ -111,14 +111,17 @@ void LevelOne::AddRole() {
   _isActive = true;
   const int r = eng::random().randomInt(1, 4);
   GameData* data = GameData::getInstance();
-  using Adder = void (LevelOne::*)();
-  static constexpr Adder Adders[] = {&LevelOne::addTecher, &LevelOne::addBoy,
-                                     &LevelOne::addGilr1, &LevelOne::addGilr2};
+  // Plain functions: the sanitizer build misreads tables of member pointers.
+  using Adder = void (*)(LevelOne&);
+  static constexpr Adder Adders[] = {[](LevelOne& l) { l.addTecher(); },
+                                     [](LevelOne& l) { l.addBoy(); },
+                                     [](LevelOne& l) { l.addGilr1(); },
+                                     [](LevelOne& l) { l.addGilr2(); }};
   for (Shopper shopper : ComingOrders[r - 1]) {
     const ShopperRole& role = Roles[shopper];
     if ((data->*role.slot).get()) continue;
     _character.reset();
-    (this->*Adders[shopper])();
+    Adders[shopper](*this);
     eng::Node* character = _character.get();
     if (!character) return;
     data->*role.slot = character;
