@@ -1,14 +1,10 @@
 // Pictures of the city map rendered off screen into the build tree, to be looked at: the map at
 // rest and with the car on its way from A to G.
-#include <algorithm>
-#include <cstdint>
-#include <memory>
 #include <string>
 
-#include "engine/render/GLES2Renderer.h"
-#include "engine/render/OffscreenContext.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/core/Director.h"
 #include "tests/game/map_fixture.h"
+#include "tests/game/scene_picture.h"
 
 namespace {
 
@@ -19,23 +15,10 @@ class MapPictureTest : public MapFixture {
   void SetUp() override {
     MapFixture::SetUp();
     std::string error;
-    _context = eng::OffscreenContext::create(768, 1024, error);
-    if (!_context) GTEST_SKIP() << "no GL context: " << error;
-    _renderer = std::make_unique<eng::GLES2Renderer>();
+    if (!_picture.available(error)) GTEST_SKIP() << "no GL context: " << error;
   }
-  void TearDown() override {
-    _renderer.reset();
-    _context.reset();
-    MapFixture::TearDown();
-  }
-
   eng::Image shoot(const std::string& file) {
-    eng::RefPtr<eng::RenderTexture> target = eng::RenderTexture::create(768, 1024);
-    EXPECT_TRUE(target);
-    if (!target) return {};
-    target->visit(*_renderer, scene(), {0, 0, 0, 255});
-    EXPECT_TRUE(target->saveToFile(file)) << file;
-    return target->readPixels();
+    return _picture.shoot(scene(), eng::Director::getInstance()->getWinSize(), file);
   }
   // How much of the car's body, 60 x 20 points over its wheels, shows in its yellow.
   static float yellowAround(const eng::Image& pixels, const eng::Skeleton* car) {
@@ -51,8 +34,7 @@ class MapPictureTest : public MapFixture {
     return float(yellow) / float(all);
   }
 
-  std::unique_ptr<eng::OffscreenContext> _context;
-  std::unique_ptr<eng::GLES2Renderer> _renderer;
+  picturetest::ScenePicture _picture;
 };
 
 // The car's body is yellow: it must show at its stop at rest and on the road mid-drive, over
