@@ -132,7 +132,7 @@ TEST(PlayProgram, ShotWritesAPictureOfTheWindowSize) {
   fs::path picture = scratch() / "start.png";
   fs::remove(picture);
   ProgramRun run = runScript("wait 6\nshot " + picture.string() + "\n", "--size 600x800");
-  if (run.exitCode == 2 && run.out.find("no GL context") != std::string::npos) {
+  if (run.exitCode == 2 && run.out.find("no off-screen GL context") != std::string::npos) {
     GTEST_SKIP() << "no offscreen GL context on this machine: " << run.out;
   }
   ASSERT_EQ(run.exitCode, 0) << run.out;
