@@ -35,7 +35,7 @@ class TestLevel : public LevelBase {
   eng::WeakRef<eng::Sprite> tool;
 
  protected:
-  explicit TestLevel(int house) : LevelBase(house) {}
+  explicit TestLevel(int house) : LevelBase(house, LevelRules{}) {}
   eng::Node* hitTestTools(eng::Touch* touch) override {
     return GameOther::getIsClickNode(tool.get(), touch->getLocation()) ? tool.get() : nullptr;
   }
