@@ -10,13 +10,13 @@
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/MenuPictures.h"
+#include "game/app/PrintScreen.h"
 #include "game/app/StartScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/LevelHost.h"
 #include "game/core/MenuDressUpHooks.h"
-#include "game/core/PrintScreen.h"
 
 namespace {
 
