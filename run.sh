@@ -37,7 +37,8 @@ if [ "${1:-}" = "test" ]; then
   shift
   build build
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
-  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  # The benchmarks measure the optimised build; the sanitizer build only runs the tests.
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
 else
