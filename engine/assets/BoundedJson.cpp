@@ -55,9 +55,11 @@ class PositionedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
   // nlohmann's message without its own "[json.exception...]" prefix and position words.
   std::string problem() const {
     std::string what = _problem;
-    if (std::size_t close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    if (std::size_t close = what.find("] "); close != std::string::npos)
+      what = what.substr(close + 2);
     if (std::size_t colon = what.find("column "); colon != std::string::npos) {
-      if (std::size_t next = what.find(": ", colon); next != std::string::npos) what = what.substr(next + 2);
+      if (std::size_t next = what.find(": ", colon); next != std::string::npos)
+        what = what.substr(next + 2);
     }
     return what;
   }
@@ -84,7 +86,8 @@ std::optional<Json> parseBoundedJson(std::string_view text, std::string& error) 
   const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder,
                                       nlohmann::detail::input_format_t::json, true);
   if (!parsed || builder.is_errored()) {
-    error = at(text, builder.position() > 0 ? builder.position() - 1 : 0) + ": " + builder.problem();
+    error =
+        at(text, builder.position() > 0 ? builder.position() - 1 : 0) + ": " + builder.problem();
     return std::nullopt;
   }
   return root;
