@@ -2,8 +2,6 @@
 // their pictures, log capture, and stepping in fixed frames.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +20,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/RenderQueue.h"
+#include "tests/support/TempFolder.h"
 
 namespace effectstest {
 
@@ -57,11 +56,8 @@ class EffectsTest : public ::testing::Test {
 
   // Writes a file under a test-only name and registers it with the asset index.
   void addFile(const std::string& name, const std::string& text) {
-    // ctest runs each case in its own process, many at once: keep their files apart.
-    std::string path =
-        ::testing::TempDir() + "effects_" + std::to_string(::getpid()) + "_" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    eng::AssetIndex::getInstance().add(name, path);
+    // ctest runs each case in its own process, many at once: each fixture has its own folder.
+    eng::AssetIndex::getInstance().add(name, _files.write(name, text));
   }
 
   // Log lines that mention `word`.
@@ -81,6 +77,7 @@ class EffectsTest : public ::testing::Test {
   std::vector<std::string> _log;
 
  private:
+  testsupport::TempFolder _files{"effects"};
   // Every picture of the effects art manifest as a small solid picture, so loading never logs.
   static void registerPictures() {
     std::ifstream in(sourceAssets() + "/art/effects.art.json");

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetIndex.h"
 #include "game/framework/GameMediator.h"
 #include "tests/game/map_fixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -166,17 +167,14 @@ TEST_F(MapBuildTest, BrokenLayoutStillLetsAStationOpenItsLevel) {
   eng::AssetIndex& assets = eng::AssetIndex::getInstance();
   const std::string original = assets.find("map.csb").value_or("");
   ASSERT_FALSE(original.empty());
-  const std::string broken = testing::TempDir() + "broken_map.csb";
+  const testsupport::TempFolder temp("map_build");
+  const std::string broken = (temp / "broken_map.csb").string();
   // The real layout comes back even when a check below gives up early.
   struct Restore {
     eng::AssetIndex& assets;
     const std::string& original;
-    const std::string& broken;
-    ~Restore() {
-      assets.add("map.csb", original);
-      std::remove(broken.c_str());
-    }
-  } restore{assets, original, broken};
+    ~Restore() { assets.add("map.csb", original); }
+  } restore{assets, original};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::ofstream(broken) << c.text;
