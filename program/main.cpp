@@ -16,7 +16,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeBridge.h"
 #include "game/automation/CommandLine.h"
-#include "game/automation/HeadlessGame.h"
+#include "program/HeadlessGame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/automation/HeadlessGame.h"
+#include "program/HeadlessGame.h"
 
 #include <cstdio>
 #include <memory>
