@@ -63,6 +63,8 @@ void LevelBase::AddScene() {
       BurstSeconds, BurstKey);
   scheduleOnce(
       [this](float) {
+        // The back key may have sent the host to the map already: one level switch per level.
+        if (_isLeaving) return;
         GameSoundManager::getInstance()->playEffect(LeaveSound);
         _isLeaving = true;
         GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
