@@ -8,6 +8,8 @@
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
+#include "game/framework/ScriptState.h"
 #include "game/levels/rescue/LevelSixNames.h"
 
 using namespace levelsix;
@@ -51,7 +53,12 @@ constexpr float FaceSettleSeconds = 0.1f;
 // Where the broccoli and potato badges sit on their food.
 constexpr eng::Vec2 FoodBadgeAt{40.0f, 30.0f};
 
+// The pattern of every level as it stands: hold to lift, any move lifts, a cancel is a release.
+constexpr LevelRules RabbitRules{};
+
 }  // namespace
+
+LevelSix::LevelSix() : LevelBase(HouseIndex, RabbitRules) {}
 
 LevelSix* LevelSix::create() {
   auto* level = new LevelSix();
@@ -70,9 +77,8 @@ void LevelSix::onRun() {
   showChaHua(ChaHuaZ);
 
   // The rabbit is loaded with the house by the main mediator; a level without one still runs.
-  eng::Node* host = getParent();
-  eng::Node* main = host ? host->getChildByTag(MainMediatorTag) : nullptr;
-  eng::Node* rabbit = childOf(main, RabbitLayoutName);
+  LevelHost* host = LevelHost::get();
+  eng::Node* rabbit = host ? host->sharedLayout(MainLayout::Level) : nullptr;
   if (!rabbit) {
     eng::log("LevelSix: no rabbit layout");
     rabbit = GameReaderManager::getNodeReaderFile(std::string(RabbitLayoutName) + ".csb", CentreAnchor,
@@ -124,10 +130,12 @@ void LevelSix::onRun() {
     if (LevelSix* level = gameLevelSix.get()) level->addRewardIcon();
   });
   addRewardIcon();
+  publishState();
 }
 
 void LevelSix::onExit() {
   if (gameLevelSix.get() == this) gameLevelSix.reset();
+  scriptstate::publish("LevelSix", nullptr);
   GameSoundManager::getInstance()->stopLoopEffect(BrushLoop);
   LevelBase::onExit();
 }
@@ -244,4 +252,23 @@ void LevelSix::addRewardIcon() {
   if (addRewardBadge(panelChild(Potato), PotatoSlot, FoodBadgeAt, data->_rabbitPotatoBadge)) {
     data->_isRabbitPotatoBadge = true;
   }
+}
+
+void LevelSix::publishState() {
+  scriptstate::publish("LevelSix", [] {
+    scriptstate::Json j = scriptstate::Json::object();
+    LevelSix* level = gameLevelSix.get();
+    if (!level) return j;
+    j["pliersFree"] = level->_pliersFree;
+    j["xrayWindow"] = bool(level->_xrayWindow);
+    j["eyeSide"] = level->_eyeSide;
+    j["dropCount"] = level->_dropCount;
+    j["bottleReady"] = level->_bottleReady;
+    j["eyesHealed"] = level->_eyesHealed;
+    j["burrCount"] = level->_burrCount;
+    j["panelIdle"] = level->_panelIdle;
+    j["feedingDone"] = level->_feedingDone;
+    j["keepEyeClosed"] = GameData::getInstance()->_isKeepEyeClosed;
+    return j;
+  });
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Houses.h"
 #include "game/framework/LevelBase.h"
 
 class LevelSix : public LevelBase {
@@ -73,7 +74,7 @@ class LevelSix : public LevelBase {
   // This level while it is on stage.
   static inline eng::WeakRef<LevelSix> gameLevelSix;
 
-  static constexpr int HouseIndex = 9;
+  static constexpr int HouseIndex = House::Rabbit;
   static constexpr int BurrTotal = 7;
   static constexpr int DropsPerEye = 3;
   // Reward slots of the broccoli and the potato.
@@ -83,7 +84,7 @@ class LevelSix : public LevelBase {
   static constexpr float ToolBoxAwayX = 10.0f;
 
  protected:
-  LevelSix() : LevelBase(HouseIndex) {}
+  LevelSix();
 
   void onRun() override;
   void decodeGameEffect(eng::Touch* touch) override;
@@ -132,6 +133,7 @@ class LevelSix : public LevelBase {
   void removeArrow();
   void arrowAt(eng::Node* target);
   void shakeEyebrows();
+  void publishState();
 
   eng::WeakRef<eng::Node> _roleNode, _toolBoxNode, _foodPanelNode, _trayNode;
   eng::WeakRef<eng::ClippingRectangleNode> _xrayWindow;

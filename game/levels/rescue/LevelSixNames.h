@@ -12,8 +12,6 @@ inline constexpr const char* FoodPanelFile = "guanka6_ui2.csb";
 inline constexpr const char* TrayFile = "guanka6_ui3.csb";
 inline constexpr const char* CentreAnchor = "center";
 inline constexpr int SmallScaleMode = 0;
-// The per-level main mediator under the scene host, which loads the rabbit layout.
-inline constexpr int MainMediatorTag = 1112;
 
 // The rabbit layout.
 inline constexpr const char* RabbitWinkName = "rabbit";
