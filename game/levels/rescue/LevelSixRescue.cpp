@@ -40,6 +40,7 @@ constexpr float PlateSlideSeconds = 0.5f;
 constexpr float PlateFromRight = 768.0f;
 constexpr int BonesZ = 1;
 constexpr int RedSpotTag = 100;
+constexpr const char* RedSpotName = "hongdian_zawu_guanka6";
 constexpr int RedSpotSide = 20;
 constexpr eng::Vec2 BonesAt{384.0f, 512.0f};
 constexpr eng::Vec2 RedSpotAt{369.5f, 182.5f};
@@ -197,6 +198,7 @@ void LevelSix::addXrayWindow() {
     bones->addChild(bone);
   }
   eng::Sprite* spot = eng::Sprite::create(RedSpotPicture);
+  spot->setName(RedSpotName);
   spot->setPosition(RedSpotAt);
   window->addChild(spot, 0, RedSpotTag);
   rabbit->addChild(window);
