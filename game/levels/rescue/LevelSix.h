@@ -140,7 +140,6 @@ class LevelSix : public LevelBase {
   eng::Rect _xrayRect;
   eng::Vec2 _toolBoxHome;
   eng::Vec2 _panelHome;
-  bool _touchMoved = false;
   eng::WeakRef<eng::Sprite> _mouthNode, _eyebrowsNode, _closedEye;
   eng::Vec2 _eyebrowsHome;
   bool _pliersFree = true;

@@ -47,7 +47,6 @@ bool LevelSix::onTouchBegan(eng::Touch* touch, eng::Event*) {
     case TouchDown::Tools:
       break;
   }
-  _touchMoved = false;
   if (touchSplint(touch) || touchFoodPanel(touch) || touchPlate(touch)) return true;
   if (touchToolBox(touch)) {
     passToMenu(touch);
@@ -89,7 +88,7 @@ bool LevelSix::touchPlate(eng::Touch* touch) {
   setClickTargetNode(plate);
   setDropTargetNode(plate);
   onBegin(touch);
-  if (eng::ClippingRectangleNode* window = _xrayWindow.get()) {
+  if (eng::ClippingRectangleNode* window = _xrayWindow.get(); window && window->getParent()) {
     const eng::Vec2 at = window->getParent()->convertToNodeSpace(touch->getLocation());
     _xrayRect.origin = eng::Vec2(at.x - XrayRectSize.width / 2, at.y - XrayRectSize.height / 2);
     window->setClippingRegion(_xrayRect);
@@ -146,7 +145,6 @@ void LevelSix::pickTool(eng::Node* tool, eng::Touch*) {
 }
 
 void LevelSix::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  _touchMoved = true;
   _isMoved = true;
   if (!touch) return;
   _savedTouch = *touch;
