@@ -33,6 +33,9 @@ inline constexpr const char* Plate = "xguangpian_guanka6";
 inline constexpr const char* Bones = "gujia";
 inline constexpr const char* Leg = "bangtui";
 inline constexpr const char* FittedSplint = "bangtui_zawu_guanka6";
+// Inside it: the picture of the splint being fitted, which slides off as the fitted one slides on.
+inline constexpr const char* FittingSplint = "bangtui_zawu";
+inline constexpr const char* DoneSplint = "bangtui_wancheng";
 inline constexpr const char* RedEyes = "hongyan";
 inline constexpr const char* LeftEye = "hongyan_zuo";
 inline constexpr const char* RightEye = "hongyan_you";

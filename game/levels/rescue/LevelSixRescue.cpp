@@ -258,7 +258,8 @@ void LevelSix::xrayFound(eng::Node* plate, eng::Node* spot) {
         if (eng::Node* window = level->_xrayWindow.get()) window->removeFromParent();
         level->_xrayWindow.reset();
       }),
-      eng::MoveBy::create(FilmAwaySeconds, FilmAway), eng::CallFunc::create([self] {
+      // Past the design's right edge is still on screen in a wide window.
+      eng::MoveBy::create(FilmAwaySeconds, FilmAway), eng::Hide::create(), eng::CallFunc::create([self] {
         LevelSix* level = self.get();
         eng::Node* tray = level ? level->trayChild(Tray) : nullptr;
         if (tray) tray->runAction(eng::MoveTo::create(TraySlideSeconds, eng::Vec2()));
@@ -288,11 +289,20 @@ void LevelSix::toolsBangTui(eng::Touch* touch) {
   // The fitting picture slides off the leg and the fitted splint, 500 points to its left,
   // slides onto it.
   eng::WeakRef<LevelSix> self(this);
-  fitted->runAction(eng::Sequence::create(eng::DelayTime::create(SplintWaitSeconds),
+  // Shown only as it slides: left of the leg it would stand beside the design in a wide window.
+  eng::WeakRef<eng::Node> done(childOf(fitted, DoneSplint));
+  fitted->runAction(eng::Sequence::create(eng::DelayTime::create(SplintWaitSeconds), eng::CallFunc::create([done] {
+                                            if (eng::Node* node = done.get()) node->setVisible(true);
+                                          }),
                                           eng::MoveBy::create(SplintSlideSeconds, SplintSlide),
                                           eng::CallFunc::create([self] {
                                             LevelSix* level = self.get();
                                             if (!level) return;
+                                            // The fitting picture has left the leg; in a wide
+                                            // window it would still show beside the design.
+                                            if (eng::Node* fitting = childOf(level->bodyChild(FittedSplint), FittingSplint)) {
+                                              fitting->setVisible(false);
+                                            }
                                             level->NanGuo(level->_mouthNode.get());
                                             level->setToolOpen(XrayButton, false);
                                             level->slideToolBox(level->_toolBoxHome.x);
