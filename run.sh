@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
           libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
-          libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libpugixml-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do
