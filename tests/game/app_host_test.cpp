@@ -34,6 +34,7 @@ class SceneHostTest : public AppFixture {
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
   constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
+  if (house == House::FireRescue) return "LevelFour";
   return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
 }
 
@@ -140,7 +141,7 @@ TEST_F(SceneHostTest, TwoSwitchRequestsWithinOneDelayEachRebuildAtTheirOwnTime) 
   step();
   ASSERT_EQ(_housesBuilt, (std::vector<int>{5, 7}));
   EXPECT_EQ(GameScene::_houseIndex, 7);
-  EXPECT_EQ(dynamic_cast<PlaceholderLevel*>(content())->getHouseIndex(), 7);
+  EXPECT_EQ(content()->getTypeName(), contentType(7));
 }
 
 TEST_F(SceneHostTest, EffectLayerIsDrawnAboveTheLoadingPicture) {
