@@ -167,7 +167,9 @@ void LevelFour::onRun() {
   });
 }
 
-// The illustration is gone: the tool box slides in and the tools can be taken.
+// The illustration is gone: the tool box slides in and the tools can be taken. The blink runs
+// from the start already (the teacher blinks behind the illustration), so the base's timers are
+// not started a second time.
 void LevelFour::onLevelStart() {
   _isLevelReady = true;
   if (eng::Node* box = _toolBoxNode.get()) {

@@ -5,6 +5,8 @@
 #include "engine/assets/LayoutReader.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/Skeleton.h"
+#include "engine/scene/Sprite.h"
+#include "game/framework/CharacterFaces.h"
 #include "tests/game/app_fixture.h"
 
 namespace {
@@ -31,6 +33,26 @@ TEST_F(FireStartupTest, LayoutsHoldParticleSystemsAndSkeletonsOnceTheGameHasStar
     EXPECT_EQ(system->getScale(), 1.0f) << fire;
   }
   for (const std::string& line : _logs) EXPECT_EQ(line.find("unknown"), std::string::npos) << line;
+}
+
+// The character layout of house 7 is also where the supermarket finds its teacher: the shared
+// face group by tags and her clothes by name, on the very sprites the fire rescue names.
+TEST_F(FireStartupTest, TheFireRescuesCharacterLayoutStillHoldsTheSupermarketsTeacher) {
+  launch();
+  eng::Node* layout = eng::LayoutReader::load("guanka4.csb");
+  eng::Node* teacher = layout->getChildByName("techer");
+  ASSERT_NE(teacher, nullptr);
+  eng::Node* clothes = teacher->getChildByName("teacher_renwu");
+  ASSERT_NE(clothes, nullptr);
+  EXPECT_NE(clothes->getChildByName("shenshangzawu"), nullptr);
+  EXPECT_NE(clothes->getChildByName("dress_teacher"), nullptr);
+  eng::Sprite* mouth = findMouthSprite(teacher);
+  ASSERT_NE(mouth, nullptr);
+  EXPECT_EQ(static_cast<eng::Node*>(mouth), clothes->getChildByName("mouth_teacher_renwu")->getChildByName("xiao_mouth"));
+  eng::Sprite* eyebrows = findEyebrowSprite(teacher);
+  ASSERT_NE(eyebrows, nullptr);
+  EXPECT_EQ(static_cast<eng::Node*>(eyebrows), clothes->getChildByName("eyebrows_teacher_renwu")->getChildByName("xiao_eyebrows"));
+  EXPECT_NE(findEyeSprite(teacher), nullptr);
 }
 
 }  // namespace
