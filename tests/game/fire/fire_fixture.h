@@ -53,6 +53,12 @@ class FireFixture : public leveltest::LevelFixture {
     return false;
   }
 
+  int mapBuilds() const {
+    int n = 0;
+    for (int house : _housesBuilt) n += house == House::Map;
+    return n;
+  }
+
   // A finger on a box tool, held until it lifts.
   void lift(const char* name) {
     touchDown(centreOf(tool(name)));
