@@ -23,8 +23,8 @@ TEST_F(FireToolsTest, TheMaskFliesBackFromTheFaceOnAWindowThatIsNot3By4) {
     touchUp(centreOf(role("_yangqizhao")));
     EXPECT_TRUE(role("shenshangzawu")->getChildByName("yangqizhao")->isVisible());
     EXPECT_EQ(level()->getDropIcon(), nullptr);
-    eng::Node* mask = role("shenshangzawu")->getChildByName("yangqizhao")->getChildByName("yangqizhao");
-    ASSERT_NE(mask, nullptr);
+    eng::WeakRef<eng::Node> mask(role("shenshangzawu")->getChildByName("yangqizhao")->getChildByName("yangqizhao"));
+    ASSERT_NE(mask.get(), nullptr);
     const eng::Vec2 onFace = mask->getParent()->convertToWorldSpace(mask->getPosition());
     // The copy leaves from where the mask was drawn, in window points.
     auto findCopy = [this]() -> eng::Node* {
@@ -42,7 +42,8 @@ TEST_F(FireToolsTest, TheMaskFliesBackFromTheFaceOnAWindowThatIsNot3By4) {
     eng::Node* copy = findCopy();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(tool("maojin")->getColor(), LevelFour::Grey);
-    EXPECT_EQ(mask->getParent(), nullptr);
+    // The mask itself has left her face.
+    EXPECT_TRUE(!mask || !mask->getParent());
     EXPECT_LT(level()->convertToWorldSpace(copy->getPosition()).distance(onFace), 1.0f);
     stepSeconds(0.3);
     EXPECT_EQ(tool("yangqizhao")->getColor(), LevelFour::Grey);
