@@ -64,7 +64,9 @@ LevelFour* LevelFour::create() {
   return level;
 }
 
-eng::Node* LevelFour::findRole(const std::string& name) const { return findDescendant(_roleNode.get(), name); }
+eng::Node* LevelFour::findRole(const std::string& name) const {
+  return findDescendant(_roleNode.get(), name);
+}
 eng::Node* LevelFour::findBigTool(const std::string& name) const {
   return findDescendant(_bigToolNode.get(), name);
 }
@@ -114,7 +116,8 @@ void LevelFour::onRun() {
   }
   _roleNode = host ? host->sharedLayout(MainLayout::Level) : nullptr;
   if (!_roleNode) eng::log("LevelFour: the character layout \"guanka4.csb\" is missing");
-  if (eng::Node* dress = findRole(DressSlot)) dress->addChild(eng::Sprite::create(TornDressPicture));
+  if (eng::Node* dress = findRole(DressSlot))
+    dress->addChild(eng::Sprite::create(TornDressPicture));
   if (eng::Node* dust = findRole(DustHolder)) {
     for (eng::Node* spot : dust->getChildren()) _dustSteps.emplace_back(spot, 0);
   }
@@ -124,7 +127,8 @@ void LevelFour::onRun() {
   _toolBoxNode = box;
   _toolBoxHome = box->getPosition();
   box->setPosition(ToolBoxParkedX, _toolBoxHome.y);
-  eng::Node* bigTool = GameReaderManager::getNodeReaderFile(BigToolLayout, "center", SmallScaleMode);
+  eng::Node* bigTool =
+      GameReaderManager::getNodeReaderFile(BigToolLayout, "center", SmallScaleMode);
   addChild(bigTool);
   _bigToolNode = bigTool;
 
@@ -137,7 +141,8 @@ void LevelFour::onRun() {
     if (scale.x != 0 && scale.y != 0) hint->setScale(1 / scale.x, 1 / scale.y);
   }
 
-  if (eng::Node* mouth = findRole(MouthHolder)) _mouthNode = dynamic_cast<eng::Sprite*>(mouth->getChildByName(MouthSprite));
+  if (eng::Node* mouth = findRole(MouthHolder))
+    _mouthNode = dynamic_cast<eng::Sprite*>(mouth->getChildByName(MouthSprite));
   if (eng::Node* brows = findRole(EyebrowHolder)) {
     _eyebrowsNode = dynamic_cast<eng::Sprite*>(brows->getChildByName(EyebrowSprite));
   }
@@ -159,10 +164,10 @@ void LevelFour::onRun() {
     if (!level) return nullptr;
     scriptstate::Json tools = scriptstate::Json::object();
     for (const char* name : AllTools) tools[name] = isGrey(level->getTool(name)) ? "grey" : "open";
-    return {{"fireBurning", level->_fireBurning}, {"dustCount", level->_dustCount},
-            {"blisterCount", level->_blisterCount}, {"plungerReady", level->_plungerReady},
-            {"syringeFree", level->_syringeFree}, {"towelActive", level->_towelActive},
-            {"dressPending", level->_dressPending}, {"levelActive", level->_levelActive},
+    return {{"fireBurning", level->_fireBurning},          {"dustCount", level->_dustCount},
+            {"blisterCount", level->_blisterCount},        {"plungerReady", level->_plungerReady},
+            {"syringeFree", level->_syringeFree},          {"towelActive", level->_towelActive},
+            {"dressPending", level->_dressPending},        {"levelActive", level->_levelActive},
             {"sprayEmitters", level->sprayEmitterCount()}, {"tools", tools}};
   });
 }
@@ -208,7 +213,8 @@ void LevelFour::addRewardIcon() {
   eng::Node* syringe = getTool(SyringeTool);
   GameData* data = GameData::getInstance();
   const std::vector<bool> rewards = data->getAdRewardVector();
-  if (!syringe || RewardSlot >= int(rewards.size()) || rewards[RewardSlot] || isRewardLocked(syringe)) {
+  if (!syringe || RewardSlot >= int(rewards.size()) || rewards[RewardSlot] ||
+      isRewardLocked(syringe)) {
     return;
   }
   eng::Sprite* badge = eng::Sprite::create("getfree.png");
@@ -231,9 +237,10 @@ void LevelFour::onFaceSet(eng::Node*) { BiaoqingAction(_mouthNode.get()); }
 void LevelFour::BiaoqingAction(eng::Node* mouth) {
   if (!mouth) return;
   mouth->stopActionByTag(PulseTag);
-  eng::Action* pulse = mouth->runAction(eng::Sequence::create(
-      eng::ScaleTo::create(PulseDownSeconds, PulseLow), eng::ScaleTo::create(PulseUpSeconds, PulseHigh),
-      eng::ScaleTo::create(PulseSettleSeconds, 1.0f)));
+  eng::Action* pulse =
+      mouth->runAction(eng::Sequence::create(eng::ScaleTo::create(PulseDownSeconds, PulseLow),
+                                             eng::ScaleTo::create(PulseUpSeconds, PulseHigh),
+                                             eng::ScaleTo::create(PulseSettleSeconds, 1.0f)));
   pulse->setTag(PulseTag);
 }
 
@@ -260,6 +267,7 @@ int LevelFour::sprayEmitterCount() const {
   eng::Node* nozzle = icon ? icon->getChildByName(Nozzle) : nullptr;
   if (!nozzle) return 0;
   int count = 0;
-  for (eng::Node* child : nozzle->getChildren()) count += dynamic_cast<eng::ParticleSystem*>(child) != nullptr;
+  for (eng::Node* child : nozzle->getChildren())
+    count += dynamic_cast<eng::ParticleSystem*>(child) != nullptr;
   return count;
 }

@@ -55,7 +55,8 @@ inline constexpr const char* MaskArea = "_yangqizhao";
 inline constexpr const char* MaskOnFace = "yangqizhao";
 inline constexpr const char* MaskPicture = "yangqizhao";
 inline constexpr const char* Mist = "wuqi_yangqizhao";
-inline constexpr const char* MistPictures[] = {"wuqi1_1_zawu_guanka4.png", "wuqi1_2_zawu_guanka4.png"};
+inline constexpr const char* MistPictures[] = {"wuqi1_1_zawu_guanka4.png",
+                                               "wuqi1_2_zawu_guanka4.png"};
 inline constexpr const char* DustHolder = "huichen";
 inline constexpr const char* BlisterHolder = "shuipao";
 inline constexpr const char* Flush = "chaohong";

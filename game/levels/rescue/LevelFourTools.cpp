@@ -1,12 +1,14 @@
 // The five tools of the fire rescue: what each does while it is dragged over its target, in the
 // order the box opens them.
+#include <iterator>
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
-#include "game/core/LevelHost.h"
 #include "game/levels/rescue/LevelFour.h"
 #include "game/levels/rescue/LevelFourNames.h"
 
@@ -77,7 +79,8 @@ void LevelFour::toolsMieHuoqi(eng::Touch* touch) {
   eng::Vec2 spray = touch->getLocation();
   if (bottle) {
     const eng::Size size = bottle->getContentSize();
-    spray += eng::Vec2(-size.width / 2 * scale.x * small, SprayRise * size.height * scale.y * small);
+    spray +=
+        eng::Vec2(-size.width / 2 * scale.x * small, SprayRise * size.height * scale.y * small);
   }
   const float side = nozzle ? nozzle->getContentSize().width : 0;
 
@@ -138,8 +141,7 @@ void LevelFour::sprayFire(int index, eng::Node* fire, eng::Node* nozzle) {
   } else {
     eng::WeakRef<LevelFour> self(this);
     action = fire->runAction(eng::Sequence::create(
-        eng::ScaleTo::create(StepSeconds, FireScales[step]),
-        eng::CallFunc::create([self, index] {
+        eng::ScaleTo::create(StepSeconds, FireScales[step]), eng::CallFunc::create([self, index] {
           if (LevelFour* level = self.get()) level->putOutFire(index);
         })));
   }
@@ -205,8 +207,9 @@ void LevelFour::applyMask() {
       });
     };
     mist->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        picture(MistPictures[0]), eng::FadeIn::create(MistFadeSeconds), eng::FadeOut::create(MistFadeSeconds),
-        picture(MistPictures[1]), eng::FadeIn::create(MistFadeSeconds), eng::FadeOut::create(MistFadeSeconds))));
+        picture(MistPictures[0]), eng::FadeIn::create(MistFadeSeconds),
+        eng::FadeOut::create(MistFadeSeconds), picture(MistPictures[1]),
+        eng::FadeIn::create(MistFadeSeconds), eng::FadeOut::create(MistFadeSeconds))));
   }
   scheduleOnce([this](float) { takeMaskOff(); }, MaskSeconds, MaskOffKey);
 }
@@ -234,21 +237,21 @@ void LevelFour::takeMaskOff() {
     eng::WeakRef<LevelFour> self(this);
     const eng::Vec2 home = boxMask ? inLevel(boxMask) : copy->getPosition();
     // The level's part runs before the copy removes itself: removal stops what follows it.
-    copy->runAction(eng::Sequence::create(eng::MoveTo::create(MaskFlightSeconds, home),
-                                          eng::CallFunc::create([self] {
-                                            LevelFour* level = self.get();
-                                            if (!level) return;
-                                            level->sad();
-                                            if (eng::Node* tool = level->getTool(MaskTool)) {
-                                              tool->setVisible(true);
-                                              setGrey(tool, true);
-                                            }
-                                            setGrey(level->getTool(TowelTool), false);
-                                            if (eng::Node* flush = level->findRole(Flush)) {
-                                              flush->runAction(eng::FadeTo::create(FlushFadeSeconds, 0));
-                                            }
-                                          }),
-                                          eng::RemoveSelf::create()));
+    copy->runAction(eng::Sequence::create(
+        eng::MoveTo::create(MaskFlightSeconds, home), eng::CallFunc::create([self] {
+          LevelFour* level = self.get();
+          if (!level) return;
+          level->sad();
+          if (eng::Node* tool = level->getTool(MaskTool)) {
+            tool->setVisible(true);
+            setGrey(tool, true);
+          }
+          setGrey(level->getTool(TowelTool), false);
+          if (eng::Node* flush = level->findRole(Flush)) {
+            flush->runAction(eng::FadeTo::create(FlushFadeSeconds, 0));
+          }
+        }),
+        eng::RemoveSelf::create()));
   }
 }
 
@@ -295,13 +298,15 @@ void LevelFour::wipeDust(eng::Node* spot) {
     eng::WeakRef<LevelFour> self(this);
     eng::WeakRef<eng::Node> weakSpot(spot);
     action = spot->runAction(eng::Sequence::create(
-        eng::ScaleTo::create(StepSeconds, DustScales[step]), eng::CallFunc::create([self, weakSpot] {
+        eng::ScaleTo::create(StepSeconds, DustScales[step]),
+        eng::CallFunc::create([self, weakSpot] {
           LevelFour* level = self.get();
           eng::Node* gone = weakSpot.get();
           if (!level || !gone) return;
           if (eng::Node* role = level->getRoleNode()) {
             eng::Node* parent = gone->getParent();
-            const eng::Vec2 world = parent ? parent->convertToWorldSpace(gone->getPosition()) : gone->getPosition();
+            const eng::Vec2 world =
+                parent ? parent->convertToWorldSpace(gone->getPosition()) : gone->getPosition();
             level->circleParticleEffect(role, role->convertToNodeSpace(world), SparkleScale);
           }
           gone->removeFromParent();
@@ -334,7 +339,8 @@ void LevelFour::toolsZhenTou(eng::Touch* touch) {
   const eng::Vec2 scale = iconScale(icon);
   const eng::Vec2 needle =
       touch->getLocation() +
-      eng::Vec2(icon->getContentSize().width * (1 - icon->getAnchorPoint().x) * scale.x - NeedleInset * scale.y,
+      eng::Vec2(icon->getContentSize().width * (1 - icon->getAnchorPoint().x) * scale.x -
+                    NeedleInset * scale.y,
                 -NeedleInset * scale.y);
   eng::Node* rear = target->getChildByName(SyringeRear);
   const float side = rear ? rear->getContentSize().height : 0;
@@ -360,17 +366,19 @@ void LevelFour::landSyringe(eng::Node* blister) {
   big->setTag(blister->getTag());
   onEndCallBackManural();
   setClickTargetNode(nullptr);
-  const eng::Vec2 at = layer->convertToNodeSpace(blister->getParent()->convertToWorldSpace(blister->getPosition()));
+  const eng::Vec2 at =
+      layer->convertToNodeSpace(blister->getParent()->convertToWorldSpace(blister->getPosition()));
   eng::WeakRef<LevelFour> self(this);
-  big->runAction(eng::Sequence::create(eng::MoveTo::create(LandingSeconds, at), eng::CallFunc::create([self] {
-    LevelFour* level = self.get();
-    if (!level) return;
-    GameSoundManager::getInstance()->playEffect(StickSound);
-    if (eng::Node* hint = level->findBigTool(SyringeHint)) {
-      hint->runAction(eng::Animate::create(GameOther::createAnimation(SyringeHintAnimation)));
-    }
-    level->_plungerReady = true;
-  })));
+  big->runAction(eng::Sequence::create(
+      eng::MoveTo::create(LandingSeconds, at), eng::CallFunc::create([self] {
+        LevelFour* level = self.get();
+        if (!level) return;
+        GameSoundManager::getInstance()->playEffect(StickSound);
+        if (eng::Node* hint = level->findBigTool(SyringeHint)) {
+          hint->runAction(eng::Animate::create(GameOther::createAnimation(SyringeHintAnimation)));
+        }
+        level->_plungerReady = true;
+      })));
 }
 
 void LevelFour::inject() {
@@ -380,27 +388,31 @@ void LevelFour::inject() {
   eng::Node* blister = blisters && big ? blisters->getChildByTag(big->getTag()) : nullptr;
   if (!big || !layer) return;
   if (eng::Node* plunger = big->getChildByName(Plunger)) {
-    plunger->runAction(eng::MoveTo::create(PressSeconds, eng::Vec2(plunger->getPositionX(), PlungerPressedY)));
+    plunger->runAction(
+        eng::MoveTo::create(PressSeconds, eng::Vec2(plunger->getPositionX(), PlungerPressedY)));
   }
   if (eng::Node* liquid = big->getChildByName(Liquid)) {
     liquid->runAction(eng::ScaleTo::create(PressSeconds, 1, LiquidPressedScaleY));
   }
   eng::Node* role = _roleNode.get();
-  if (eng::Node* hidden = role ? role->getChildByTag(HiddenByInjectionTag) : nullptr) hidden->setVisible(false);
+  if (eng::Node* hidden = role ? role->getChildByTag(HiddenByInjectionTag) : nullptr)
+    hidden->setVisible(false);
   normal();
   if (blister) blister->runAction(eng::FadeTo::create(PressSeconds, 0));
   eng::Node* syringe = getTool(SyringeTool);
   eng::Vec2 home = big->getPosition();
   if (syringe) {
     syringe->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    home = layer->convertToNodeSpace(syringe->getParent()->convertToWorldSpace(syringe->getPosition()));
+    home = layer->convertToNodeSpace(
+        syringe->getParent()->convertToWorldSpace(syringe->getPosition()));
   }
   eng::WeakRef<LevelFour> self(this);
   eng::WeakRef<eng::Node> weakBlister(blister);
   big->runAction(eng::Sequence::create(eng::DelayTime::create(SyringeRestSeconds),
                                        eng::MoveTo::create(SyringeHomeSeconds, home),
                                        eng::CallFunc::create([self, weakBlister] {
-                                         if (LevelFour* level = self.get()) level->finishInjection(weakBlister.get());
+                                         if (LevelFour* level = self.get())
+                                           level->finishInjection(weakBlister.get());
                                        })));
 }
 

@@ -149,9 +149,11 @@ void LevelFour::onDropEndBegin() {
   if (!icon || !target) return;
   if (icon->getName() == DressTool && !_dressPending) return;
   eng::Node* parent = target->getParent();
-  const eng::Vec2 home = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
-  icon->runAction(eng::Sequence::create(eng::MoveTo::create(FlightSeconds, convertToNodeSpace(home)),
-                                        eng::CallFunc::create([this] { onDropEndCallBack(); })));
+  const eng::Vec2 home =
+      parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
+  icon->runAction(
+      eng::Sequence::create(eng::MoveTo::create(FlightSeconds, convertToNodeSpace(home)),
+                            eng::CallFunc::create([this] { onDropEndCallBack(); })));
 }
 
 void LevelFour::onDropEndCallBack() {

@@ -10,7 +10,8 @@ namespace {
 
 class FireExtinguisherTest : public firetest::FireFixture {};
 
-TEST_F(FireExtinguisherTest, StartsWithOnlyTheExtinguisherOpenAndTheBoxSlidingInAfterTheIllustration) {
+TEST_F(FireExtinguisherTest,
+       StartsWithOnlyTheExtinguisherOpenAndTheBoxSlidingInAfterTheIllustration) {
   LevelFour* l = openLevel<LevelFour>(LevelFour::HouseIndex);
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(LevelFour::gameLevelFour.get(), l);
@@ -132,7 +133,8 @@ TEST_F(FireExtinguisherTest, TheArrowPointsAtTheFirstBurningFireAndGoesWithTheFi
   // It stands beside fire area 1 in window points, whatever the character layout's own place.
   eng::Node* arrow = hint->getChildren().front();
   const eng::Vec2 at = hint->convertToWorldSpace(arrow->getPosition());
-  const eng::Vec2 area = role("firesize1")->getParent()->convertToWorldSpace(role("firesize1")->getPosition());
+  const eng::Vec2 area =
+      role("firesize1")->getParent()->convertToWorldSpace(role("firesize1")->getPosition());
   EXPECT_NEAR(at.y, area.y, 1);
   EXPECT_LT(at.x, area.x);
   spray(0);

@@ -40,7 +40,8 @@ TEST_F(FireLeaveTest, TheBackKeyDuringTheEndsWaitBuildsTheMapOnce) {
   EXPECT_EQ(countAudio("effect", "play buttonup.mp3"), 1);  // the illustration's close only
 }
 
-TEST_F(FireLeaveTest, ASecondFingerCannotTakeASecondToolWhileOneIsLiftedAndTheArrowGoesWithTheTool) {
+TEST_F(FireLeaveTest,
+       ASecondFingerCannotTakeASecondToolWhileOneIsLiftedAndTheArrowGoesWithTheTool) {
   start();
   finishExtinguisher();
   lift("yangqizhao");
@@ -86,7 +87,12 @@ namespace {
 
 class FireBadInputTest : public firetest::FireFixture {
  protected:
-  enum class Moment { BeforeTheIllustrationCloses, MidStepOfAFire, WhileTheSyringeLands, DuringTheEndsWait };
+  enum class Moment {
+    BeforeTheIllustrationCloses,
+    MidStepOfAFire,
+    WhileTheSyringeLands,
+    DuringTheEndsWait
+  };
   // Brings the level to a moment; its name for the failure messages.
   std::string reach(Moment moment) {
     switch (moment) {
@@ -124,7 +130,8 @@ class FireBadInputTest : public firetest::FireFixture {
     constexpr int MenuStrip = 120;
     eng::Random draw(seed);
     auto point = [&] {
-      return eng::Vec2(float(draw.randomInt(0, int(_winSize.width))), float(draw.randomInt(0, int(_winSize.height) - MenuStrip)));
+      return eng::Vec2(float(draw.randomInt(0, int(_winSize.width))),
+                       float(draw.randomInt(0, int(_winSize.height) - MenuStrip)));
     };
     for (int i = 0; i < count; ++i) {
       const int finger = draw.randomInt(0, 3) == 0 ? 1 : 0;

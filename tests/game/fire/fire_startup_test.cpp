@@ -48,10 +48,12 @@ TEST_F(FireStartupTest, TheFireRescuesCharacterLayoutStillHoldsTheSupermarketsTe
   EXPECT_NE(clothes->getChildByName("dress_teacher"), nullptr);
   eng::Sprite* mouth = findMouthSprite(teacher);
   ASSERT_NE(mouth, nullptr);
-  EXPECT_EQ(static_cast<eng::Node*>(mouth), clothes->getChildByName("mouth_teacher_renwu")->getChildByName("xiao_mouth"));
+  EXPECT_EQ(static_cast<eng::Node*>(mouth),
+            clothes->getChildByName("mouth_teacher_renwu")->getChildByName("xiao_mouth"));
   eng::Sprite* eyebrows = findEyebrowSprite(teacher);
   ASSERT_NE(eyebrows, nullptr);
-  EXPECT_EQ(static_cast<eng::Node*>(eyebrows), clothes->getChildByName("eyebrows_teacher_renwu")->getChildByName("xiao_eyebrows"));
+  EXPECT_EQ(static_cast<eng::Node*>(eyebrows),
+            clothes->getChildByName("eyebrows_teacher_renwu")->getChildByName("xiao_eyebrows"));
   EXPECT_NE(findEyeSprite(teacher), nullptr);
 }
 

@@ -23,14 +23,16 @@ TEST_F(FireToolsTest, TheMaskFliesBackFromTheFaceOnAWindowThatIsNot3By4) {
     touchUp(centreOf(role("_yangqizhao")));
     EXPECT_TRUE(role("shenshangzawu")->getChildByName("yangqizhao")->isVisible());
     EXPECT_EQ(level()->getDropIcon(), nullptr);
-    eng::WeakRef<eng::Node> mask(role("shenshangzawu")->getChildByName("yangqizhao")->getChildByName("yangqizhao"));
+    eng::WeakRef<eng::Node> mask(
+        role("shenshangzawu")->getChildByName("yangqizhao")->getChildByName("yangqizhao"));
     ASSERT_NE(mask.get(), nullptr);
     const eng::Vec2 onFace = mask->getParent()->convertToWorldSpace(mask->getPosition());
     // The copy leaves from where the mask was drawn, in window points.
     auto findCopy = [this]() -> eng::Node* {
       for (eng::Node* child : level()->getChildren()) {
         auto* sprite = dynamic_cast<eng::Sprite*>(child);
-        if (sprite && sprite->getTexture() && sprite->getTexture()->getName() == "yangqizhao_face_guanka4.png") {
+        if (sprite && sprite->getTexture() &&
+            sprite->getTexture()->getName() == "yangqizhao_face_guanka4.png") {
           return child;
         }
       }
@@ -214,6 +216,28 @@ TEST_F(FireToolsTest, TheMendedDressReplacesTheTornOneAndTheLevelEndsAtTheMap) {
   stepSeconds(4.1);
   EXPECT_EQ(_housesBuilt.back(), House::Map);
   EXPECT_EQ(LevelFour::gameLevelFour.get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class FireFacesTest : public firetest::FireFixture {};
+
+TEST_F(FireFacesTest, TheTeacherBlinksNowAndThen) {
+  start();
+  eng::Node* teacher = level()->getTeacher();
+  ASSERT_NE(teacher, nullptr);
+  auto* eye = dynamic_cast<eng::Sprite*>(
+      teacher->getChildByTag(50000)->getChildByTag(3000)->getChildByTag(30000));
+  ASSERT_NE(eye, nullptr);
+  int blinkFrames = 0;
+  for (int frame = 0; frame < 30 * 60; ++frame) {
+    step();
+    blinkFrames += eye->getTexture()->getName() == "biyan1_teacher_renwu.png";
+  }
+  EXPECT_GT(blinkFrames, 0);
+  EXPECT_EQ(teacher->getName(), "techer");
 }
 
 }  // namespace
