@@ -1,6 +1,9 @@
 // The names the fire rescue finds its nodes, pictures and sounds by (pinyin, as the layouts and
-// the asset pack name them).
+// the asset pack name them). The few looked up on every move of a drag that are too long for a
+// short string are strings already, so a move allocates nothing.
 #pragma once
+
+#include <string>
 
 namespace levelfour {
 
@@ -19,13 +22,13 @@ inline constexpr const char* DressTool = "dress";
 inline constexpr const char* ExtinguisherInHand = "miehuoqi2";
 inline constexpr const char* SyringeInHand = "zhentong2";
 // Parts of the extinguisher in hand: bottle (pingzi), nozzle (miehuo), the two spray pictures.
-inline constexpr const char* Bottle = "pingzi_miehuoqi_guanka4";
+inline const std::string Bottle = "pingzi_miehuoqi_guanka4";
 inline constexpr const char* Nozzle = "miehuo";
-inline constexpr const char* SprayIdle = "donghua1_miehuoqi_guanka4";
-inline constexpr const char* SprayJet = "donghua2_miehuoqi_guanka4";
+inline const std::string SprayIdle = "donghua1_miehuoqi_guanka4";
+inline const std::string SprayJet = "donghua2_miehuoqi_guanka4";
 inline constexpr const char* PlainExtinguisherPicture = "_miehuoqi_guanka4.png";
 // The rear (hou) of the syringe in hand.
-inline constexpr const char* SyringeRear = "hou_zhentong_guanka4";
+inline const std::string SyringeRear = "hou_zhentong_guanka4";
 // The large syringe: its press area (quyu: area), plunger (huosai), liquid (yeti), hint host.
 inline constexpr const char* BigSyringe = "zhentong_gongjuda";
 inline constexpr const char* PressArea = "quyu_zhenguan";
@@ -43,7 +46,7 @@ inline constexpr const char* HintHost = "TiShi";
 // body; huichen: dust; shuipao: blisters; chaohong: flush; wuqi: mist).
 inline constexpr const char* TeacherCharacter = "techer";
 inline constexpr const char* DressSlot = "dress_teacher";
-inline constexpr const char* MendedDress = "hao_dress_teacher";
+inline const std::string MendedDress = "hao_dress_teacher";
 inline constexpr const char* MendedDressPicture = "hao_dress_teacher.png";
 inline constexpr const char* TornDressPicture = "po_dress_teacher.png";
 inline constexpr const char* MouthHolder = "mouth_teacher_renwu";

@@ -1,7 +1,6 @@
 // The five tools of the fire rescue: what each does while it is dragged over its target, in the
 // order the box opens them.
 #include <iterator>
-#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
@@ -265,14 +264,11 @@ void LevelFour::toolsMaoJin(eng::Touch* touch) {
   const eng::Vec2 wipe =
       touch->getLocation() + eng::Vec2(0, size.height * (1 - icon->getAnchorPoint().y) * scale.y);
   const float side = static_cast<float>(static_cast<int>(size.width / 2));
-  // A copy: a spot that vanishes leaves the holder's list while this walks it.
-  std::vector<eng::RefPtr<eng::Node>> spots;
-  if (eng::Node* dust = findRole(DustHolder)) {
-    for (eng::Node* spot : dust->getChildren()) spots.emplace_back(spot);
-  }
-  for (const eng::RefPtr<eng::Node>& spot : spots) {
+  // The level's own list of the spots: a spot that vanishes leaves its holder while this walks.
+  for (const auto& entry : _dustSteps) {
     if (!_towelActive) break;
-    if (hits(spot.get(), wipe, side)) wipeDust(spot.get());
+    eng::Node* spot = entry.first.get();
+    if (spot && spot->getParent() && hits(spot, wipe, side)) wipeDust(spot);
   }
 }
 
