@@ -293,4 +293,39 @@ TEST_F(LevelOneShopping, TheBackKeyReturnsToTheMapOnlyFromThisHouse) {
   EXPECT_EQ(_housesBuilt.back(), 0);
 }
 
+// Left with k shoppers served, the next visit still serves four and hands on sixteen goods.
+TEST_F(LevelOneShopping, AVisitCutShortLeavesTheNextOneAllFourShoppers) {
+  for (int served : {1, 3}) {
+    SCOPED_TRACE(served);
+    LevelOne* one = startShopping();
+    for (int shopper = 0; shopper < served; ++shopper) {
+      for (int id : listIds()) carryToCart(id);
+      stepSeconds(1.3);
+    }
+    ASSERT_TRUE(one->isActive());
+    pressKey(eng::KeyCode::Back);
+    stepSeconds(1.1);
+    ASSERT_EQ(_housesBuilt.back(), 0);
+
+    one = startShopping();
+    GameData* data = GameData::getInstance();
+    EXPECT_EQ(data->_shoppersDone, 0);
+    for (int shopper = 0; shopper < 4; ++shopper) {
+      ASSERT_TRUE(one->isActive()) << "shopper " << shopper << " never came";
+      for (int id : listIds()) carryToCart(id);
+      stepSeconds(1.3);
+    }
+    std::size_t goods = 0;
+    for (const auto* list : {&data->_teacherGoods, &data->_boyGoods, &data->_girl1Goods,
+                             &data->_girl2Goods}) {
+      EXPECT_EQ(list->size(), 4u);
+      goods += list->size();
+    }
+    EXPECT_EQ(goods, 16u);
+    EXPECT_EQ(data->_shopperQueue.size(), 4u);
+    stepSeconds(0.8 + 2.5 + 1.0);
+    EXPECT_EQ(_housesBuilt.back(), 2);
+  }
+}
+
 }  // namespace
