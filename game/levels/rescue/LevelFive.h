@@ -72,6 +72,7 @@ class LevelFive : public LevelBase, public ListIconClient {
   bool isJuicerFree() const { return _juicerFree; }
   bool isSauceFree() const { return _sauceFree; }
   bool isServedWell() const { return _servedWell; }
+  bool isEnding() const { return _ending; }
   int getMakeStep() const { return _makeStep; }
   int getOrderCount() const { return _orderCount; }
   int getRightCount() const { return _rightCount; }
