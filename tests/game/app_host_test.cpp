@@ -33,8 +33,9 @@ class SceneHostTest : public AppFixture {
 
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
-  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
-  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
+  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan",
+                                   nullptr,       nullptr,    nullptr, "LevelFive"};
+  return house < static_cast<int>(std::size(Built)) && Built[house] ? Built[house] : "PlaceholderLevel";
 }
 
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {
@@ -43,7 +44,7 @@ TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrd
   };
   const Child expected[] = {{1111, 0}, {1112, 0}, {1113, 0}, {1114, 0}, {1115, 11}};
   const char* types[] = {"GameBGLayer", "GameMain", nullptr, "MenuLayer", "GameEffectLayer"};
-  for (int house = 0; house < HouseTable::HouseCount; ++house) {
+  for (int house = 0; house < House::Count; ++house) {
     SCOPED_TRACE(house);
     GameScene* host = openHost(house);
     ASSERT_NE(host, nullptr);

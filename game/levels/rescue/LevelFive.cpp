@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/input/KeyCode.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
@@ -10,6 +9,7 @@
 #include "game/core/GameReaderManager.h"
 #include "game/core/GameSoundManager.h"
 #include "game/framework/GameListIconMediator.h"
+#include "game/framework/ScriptState.h"
 #include "game/framework/ListMediator.h"
 
 namespace {
@@ -24,10 +24,50 @@ constexpr int WidthScaleMode = 2;
 constexpr float InterstitialDelay = 0.5f;
 constexpr const char* HintTimerKey = "TiShiUpdate";
 constexpr float HintTimerSeconds = 1.0f;
+constexpr const char* ScriptStateName = "LevelFive";
+
+// A drag starts on the first move; the customers' mouths bounce to random faces.
+constexpr LevelRules PicnicRules{
+    .pressAndHold = false,
+    .randomFaces = true,
+    .mouthLowScale = 0.4f,
+};
+
+// What a play script may check of the picnic: the order, what has been delivered right, the
+// stations and the customers.
+scriptstate::Json picnicState() {
+  LevelFive* l = LevelFive::FiveInstance.get();
+  if (!l) return nullptr;
+  const LevelFive::Order o = l->getOrder();
+  const LevelFive::Order c = l->getChosen();
+  auto parts = [l](bool (LevelFive::*flag)(picnic::Part) const) {
+    return scriptstate::Json{{"fruit", (l->*flag)(picnic::Fruit)},
+                             {"dessert", (l->*flag)(picnic::Dessert)},
+                             {"juice", (l->*flag)(picnic::Juice)},
+                             {"sauce", (l->*flag)(picnic::Sauce)}};
+  };
+  eng::Node* role = l->getCurrentRole();
+  return {{"customer", role ? role->getName() : ""},
+          {"customersSeated", l->getFilledCustomerSlots()},
+          {"orderShown", l->isOrderShown()},
+          {"order",
+           {{"plate", o.plate}, {"platter", o.platter}, {"cream", o.cream}, {"topping", o.topping},
+            {"juice", o.juice}, {"sauce", o.sauce}}},
+          {"ordered", parts(&LevelFive::isOrdered)},
+          {"right", parts(&LevelFive::isRight)},
+          {"chosen", {{"plate", c.plate}, {"platter", c.platter}, {"cream", c.cream}, {"topping", c.topping}}},
+          {"making", l->isMaking()},
+          {"makeStep", l->getMakeStep()},
+          {"panelIdle", l->isPanelIdle()},
+          {"juicerFree", l->isJuicerFree()},
+          {"sauceFree", l->isSauceFree()},
+          {"servedWell", l->isServedWell()},
+          {"ending", l->isEnding()}};
+}
 
 }  // namespace
 
-LevelFive::LevelFive() : LevelBase(HouseIndex) {}
+LevelFive::LevelFive() : LevelBase(HouseIndex, PicnicRules) {}
 
 LevelFive* LevelFive::create() {
   auto* level = new LevelFive();
@@ -51,6 +91,7 @@ void LevelFive::onRun() {
 
   FiveInstance = this;
   GameListIconMediator::setPicnicLevel(this);
+  scriptstate::publish(ScriptStateName, picnicState);
   showChaHua(ChaHuaZ);
   schedule([this](float dt) { TiShiUpdate(dt); }, HintTimerSeconds, HintTimerKey);
   ADManager::showBanner();
@@ -70,7 +111,10 @@ void LevelFive::onLevelStart() {
 }
 
 void LevelFive::onExit() {
-  if (FiveInstance.get() == this) FiveInstance.reset();
+  if (FiveInstance.get() == this) {
+    FiveInstance.reset();
+    scriptstate::publish(ScriptStateName, nullptr);
+  }
   if (GameListIconMediator::getPicnicLevel() == this) GameListIconMediator::setPicnicLevel(nullptr);
   LevelBase::onExit();
 }
@@ -141,10 +185,4 @@ void LevelFive::decodeGameEffect(eng::Touch* touch) {
 void LevelFive::touchEnd(eng::Touch* touch) {
   if (getDropTargetNode() && getDropIcon()) onDropEnd(touch);
   setClickTargetNode(nullptr);
-}
-
-// Once the end is under way the level leaves by itself: a back key then would switch twice.
-void LevelFive::onKeyReleased(int keyCode, eng::Event* event) {
-  if (_ending && keyCode == eng::KeyCode::Back) return;
-  LevelBase::onKeyReleased(keyCode, event);
 }

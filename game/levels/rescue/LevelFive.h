@@ -11,6 +11,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
+#include "game/core/Houses.h"
 #include "game/framework/LevelBase.h"
 #include "game/framework/ListMediator.h"
 #include "game/framework/ListIconClient.h"
@@ -22,7 +23,7 @@ class Sprite;
 
 class LevelFive : public LevelBase, public ListIconClient {
  public:
-  static constexpr int HouseIndex = 8;
+  static constexpr int HouseIndex = House::Picnic;
 
   static LevelFive* create();
 
@@ -57,7 +58,6 @@ class LevelFive : public LevelBase, public ListIconClient {
   void decodeGameEffect(eng::Touch* touch) override;
   void touchEnd(eng::Touch* touch) override;
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  void onKeyReleased(int keyCode, eng::Event* event) override;
   void onExit() override;
 
   // What the screen shows and what the level keeps, for tests and play scripts.
@@ -95,7 +95,6 @@ class LevelFive : public LevelBase, public ListIconClient {
   LevelFive();
   void onRun() override;
   void onLevelStart() override;
-  bool usesRandomFaces() const override { return true; }
   eng::Node* winkCharacter() override { return _currentRole.get(); }
   eng::Node* expressionCharacter() override { return _currentRole.get(); }
   // The tray lifts on the first move, not on a held finger.

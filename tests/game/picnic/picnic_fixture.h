@@ -6,11 +6,10 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameMain.h"
 #include "game/core/GameData.h"
 #include "game/framework/ListMediator.h"
 #include "game/levels/rescue/LevelFive.h"
-#include "tests/game/app_fixture.h"
+#include "tests/game/level_fixture.h"
 
 // Reaches the level's state for tests that set up an order directly.
 class LevelFiveProbe {
@@ -33,23 +32,15 @@ class LevelFiveProbe {
 
 namespace picnictest {
 
-class PicnicFixture : public apptest::AppFixture {
+class PicnicFixture : public leveltest::LevelFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    GameData::getInstance()->reset();
-    eng::random().seed48(5);
-  }
 
   LevelFive* level() const { return LevelFive::FiveInstance.get(); }
 
   // Into house 8, the illustration closed, the first customer in place with its order shown.
   LevelFive* start() {
-    openHost(LevelFive::HouseIndex);
-    stepSeconds(3);
-    eng::Node* chaHua = GameMain::gameMainInstance->getChaHuaNode();
-    tap(centreOf(chaHua->getChildByName("chahao_chahua")));
-    stepSeconds(1.1);
+    openLevel<LevelFive>(House::Picnic);
+    EXPECT_TRUE(closeChaHua(3));
     stepSeconds(1.6);
     return level();
   }
