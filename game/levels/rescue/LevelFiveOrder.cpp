@@ -70,6 +70,8 @@ void LevelFive::RandFood() {
   _rightCount = 0;
   _hintShown = false;
   _orderLive = true;
+  // A station left blinking for the last customer would point this one to a part not asked for.
+  for (Part part : {Fruit, Dessert, Juice, Sauce}) stopHighlight(part);
 
   eng::Node* t = tray();
   if (!t) {

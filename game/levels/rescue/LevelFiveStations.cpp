@@ -1,7 +1,7 @@
 // The picnic's stations: the plates that open the making panel with its picture lists, the
 // juicer, the sauce jars, the blinking highlights of the ordered parts, and the serving tray.
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 

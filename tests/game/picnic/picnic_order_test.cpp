@@ -45,6 +45,12 @@ TEST_F(PicnicOrderTest, EveryNewOrderStartsFromAnEmptyTrayAndShowsOnlyItsParts) 
   for (int round = 0; round < 60; ++round) {
     LevelFiveProbe(l).right(Fruit, true);
     l->RandFood();
+    // Nothing blinks before the new order has grown in its bubble.
+    for (const char* highlight : {"shuiguopanzi/shuiguopanzi3", "tianpinpanzi/tianpinpanzi2",
+                                  "guozhiji/guozhiji3/shangceng1_2", "jiangliaopanzi/jiangliao1_guanka5"}) {
+      EXPECT_EQ(table(highlight)->getNumberOfRunningActions(), 0u) << highlight;
+    }
+    stepSeconds(1.6);
     eng::Node* copy = l->getOrderCopy();
     ASSERT_NE(copy, nullptr);
     int parts = 0;
