@@ -5,6 +5,7 @@
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
 #include "game/levels/supermarket/SaoMa.h"
+#include "game/levels/trip/LevelTwo.h"
 #include "game/map/SelectScene.h"
 
 namespace {
@@ -37,6 +38,7 @@ eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
+eng::Node* makeBusRide(int) { return LevelTwo::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
@@ -46,7 +48,7 @@ constexpr HouseEntry Houses[] = {
     {2, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
     {3, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
     {4, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
-    {5, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
+    {5, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeBusRide},
     {6, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
     {7, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
     {8, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
