@@ -10,12 +10,14 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Scale9Sprite.h"
-#include "game/app/GameMain.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/Houses.h"
+#include "game/core/LevelHost.h"
+#include "game/framework/ScriptState.h"
 
 namespace {
 
@@ -71,6 +73,12 @@ eng::Sprite* findSprite(eng::Node* root, std::initializer_list<const char*> path
 }
 
 }  // namespace
+
+// The bus routes its own moves (each buckle lifts only towards its slot); what it shares with
+// every level is the hold that lifts a snack or drink and a cancel taken as a release.
+constexpr LevelRules BusRideRules{};
+
+LevelTwo::LevelTwo() : LevelBase(HouseIndex, BusRideRules) {}
 
 LevelTwo* LevelTwo::create() {
   auto* level = new LevelTwo();
@@ -161,7 +169,7 @@ int LevelTwo::titleWindowCount() const {
 
 void LevelTwo::onRun() {
   _isShelfAnchor = true;
-  if (GameMain* main = GameMain::gameMainInstance.get()) _roleNode = main->getLayout(MainLayout::Level);
+  if (LevelHost* host = LevelHost::get()) _roleNode = host->sharedLayout(MainLayout::Level);
   if (!_roleNode) eng::log("LevelTwo: the bus layout guanka2.csb is not there");
   showChaHua(ChaHuaZ);
   getInstance = this;
@@ -200,10 +208,12 @@ void LevelTwo::onRun() {
   });
   addRewardIcon();
   schedule([this](float dt) { checkCompletion(dt); }, CompletionCheckSeconds, CompletionKey);
+  publishState();
 }
 
 void LevelTwo::onExit() {
   getInstance.reset();
+  scriptstate::publish("LevelTwo", nullptr);
   ADManager::setRewardRefresher(ADManager::RewardScreen::BusRide, nullptr);
   // A player left open must not keep the sound switched off for the rest of the run.
   if (_isPlayerMusic) GameSoundManager::getInstance()->resumeSound();
@@ -635,4 +645,28 @@ void LevelTwo::checkCompletion(float) {
   for (int which : {1, 2}) changeMouth(mouth(which));
   _snackDone = false;
   AddScene();
+}
+
+void LevelTwo::publishState() {
+  // Read through the published pointer, so a level that has gone reads as empty.
+  scriptstate::publish("LevelTwo", [] {
+    scriptstate::Json state = scriptstate::Json::object();
+    LevelTwo* level = getInstance.get();
+    if (!level) return state;
+    state["girl1BeltOpen"] = level->_girl1BeltOpen;
+    state["girl2BeltOpen"] = level->_girl2BeltOpen;
+    state["uiActive"] = level->_uiActive;
+    state["panelOpen"] = level->_panelOpen;
+    state["snackReady"] = {level->_snackReady[0], level->_snackReady[1]};
+    state["drinkReady"] = {level->_drinkReady[0], level->_drinkReady[1]};
+    state["trackIndex"] = level->_trackIndex;
+    state["titleStrip"] = static_cast<bool>(level->_titleStrip);
+    state["titleWindows"] = level->titleWindowCount();
+    state["soundPaused"] = GameSoundManager::getInstance()->getIsPauseSound();
+    state["snackDone"] = level->_snackDone;
+    state["drinkDone"] = level->_drinkDone;
+    state["musicUsed"] = level->_musicUsed;
+    state["bowTieSeen"] = level->_bowTieSeen;
+    return state;
+  });
 }

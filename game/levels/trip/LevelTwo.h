@@ -9,6 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Houses.h"
 #include "game/framework/LevelBase.h"
 
 #include "engine/scene/ClippingNode.h"
@@ -101,7 +102,7 @@ class LevelTwo : public LevelBase {
   // This level while it is on stage.
   static inline eng::WeakRef<LevelTwo> getInstance;
 
-  static constexpr int HouseIndex = 5;
+  static constexpr int HouseIndex = House::BusRide;
   static constexpr int Girl1BuckleTag = 83;
   static constexpr int Girl2BuckleTag = 66;
   static constexpr int BowTieZ = 2;
@@ -115,7 +116,7 @@ class LevelTwo : public LevelBase {
   static constexpr float CompletionCheckSeconds = 1.0f;
 
  protected:
-  LevelTwo() : LevelBase(HouseIndex) {}
+  LevelTwo();
 
   void onRun() override;
   void touchEnd(eng::Touch* touch) override;
@@ -164,6 +165,7 @@ class LevelTwo : public LevelBase {
   void forgetDropIcon();
 
   void arrangeTracks(int row, float delay, int slidingLabel);
+  void publishState();
   void removeTitleStrip();
 
 
