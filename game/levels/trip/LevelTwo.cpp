@@ -223,7 +223,7 @@ void LevelTwo::onExit() {
 // ---- touch down ----
 
 bool LevelTwo::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  if (!touch || _isFastening || _isEnding) return false;
+  if (!touch || _isFastening) return false;
   switch (routeTouchDown(touch)) {
     case TouchDown::Refuse:
       return false;
