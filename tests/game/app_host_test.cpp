@@ -33,7 +33,7 @@ class SceneHostTest : public AppFixture {
 
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
-  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
+  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan", "LevelTwo"};
   return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
 }
 
