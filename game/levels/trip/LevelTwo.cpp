@@ -232,7 +232,6 @@ bool LevelTwo::onTouchBegan(eng::Touch* touch, eng::Event*) {
     case TouchDown::Tools:
       break;
   }
-  _lastTouch = *touch;
   _touchStart = touch->getLocation();
 
   if (claimBelt(touch)) {
@@ -409,7 +408,6 @@ void LevelTwo::pressMusicButton() {
 void LevelTwo::onTouchMoved(eng::Touch* touch, eng::Event*) {
   eng::Node* target = getClickTargetNode();
   if (!touch || !target) return;
-  _lastTouch = *touch;
   const eng::Vec2 point = touch->getLocation();
   eng::Node* dragged = getDropTargetNode();
   if (!dragged) {

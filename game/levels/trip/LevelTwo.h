@@ -173,9 +173,9 @@ class LevelTwo : public LevelBase {
   eng::WeakRef<eng::Node> _buttonBar;
   eng::WeakRef<eng::Node> _bowTieLayer;
   eng::WeakRef<eng::Node> _musicLayer;
+  // Where the current touch went down; the press-and-hold timer keeps its own copy of the touch
+  // (LevelBase::_savedTouch), never the engine's object.
   eng::Vec2 _touchStart;
-  // A copy: the engine's touch is not ours to keep past its handlers.
-  eng::Touch _lastTouch;
   bool _girl1BeltOpen = true;
   bool _girl2BeltOpen = true;
   bool _girl2BeltDone = false;
@@ -196,7 +196,6 @@ class LevelTwo : public LevelBase {
   bool _uiActive = false;
   bool _panelOpen = false;
   bool _uiPending = true;
-  bool _touchMoved = false;
   bool _snackDone = false;
   bool _drinkDone = false;
   bool _musicUsed = false;
