@@ -96,3 +96,30 @@ TEST_F(BarTest, TheBackKeyReturnsToTheMap) {
 
 }  // namespace
 }  // namespace bustest
+
+namespace bustest {
+namespace {
+
+using WinkTest = BusFixture;
+
+TEST_F(WinkTest, TheGirlsWinkInTurnAndTheirEyesOpenAgain) {
+  open();
+  bool winked[2] = {false, false};
+  const char* eyes[2] = {"girl1", "girl2"};
+  for (int frame = 0; frame < framesIn(120); ++frame) {
+    step();
+    for (int girl = 0; girl < 2; ++girl) {
+      const std::string g = eyes[girl];
+      eng::Node* eye = role({(g + "_guanka2").c_str(), ("biyan_" + g + "_guanka2").c_str(), ("biyan1_" + g + "_guanka2").c_str()});
+      ASSERT_NE(eye, nullptr);
+      winked[girl] = winked[girl] || picture(eye).rfind("biyan", 0) == 0;
+    }
+  }
+  EXPECT_TRUE(winked[0]);
+  EXPECT_TRUE(winked[1]);
+  stepSeconds(0.3);
+  EXPECT_EQ(picture(role({"girl1_guanka2", "biyan_girl1_guanka2", "biyan1_girl1_guanka2"})), "yanjing_girl1_guanka2.png");
+}
+
+}  // namespace
+}  // namespace bustest
