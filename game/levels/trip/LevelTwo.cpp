@@ -517,7 +517,7 @@ void LevelTwo::AddUi() {
   if (!bar) return;
   bar->setVisible(true);
   for (int kind = 1; kind <= 4; ++kind) {
-    if (eng::Node* button = barButton(kind)) _buttonHome[kind - 1] = button->getPosition();
+    if (eng::Node* button = barButton(kind)) buttonHome(kind) = button->getPosition();
   }
   backButton(true);
   _uiActive = true;
@@ -547,11 +547,24 @@ void LevelTwo::backButton(bool first) {
   }
 }
 
+eng::Vec2& LevelTwo::buttonHome(int kind) {
+  switch (kind) {
+    case 1:
+      return _buttonHome1;
+    case 2:
+      return _buttonHome2;
+    case 3:
+      return _buttonHome3;
+    default:
+      return _buttonHome4;
+  }
+}
+
 void LevelTwo::MoveButton(int kind) {
   for (int button = 1; button <= 4; ++button) {
     eng::Node* node = barButton(button);
     if (!node) continue;
-    eng::Vec2 to = _buttonHome[button - 1];
+    eng::Vec2 to = buttonHome(button);
     if (kind == 2 && button == 1) to = HomeRow[0];
     if (kind == 2 && button == 2) to = DrinkOpenButton2;
     if (kind == 1 || kind == 2) node->runAction(eng::MoveTo::create(ButtonSeconds, to));
@@ -655,8 +668,8 @@ void LevelTwo::publishState() {
     state["girl2BeltOpen"] = level->_girl2BeltOpen;
     state["uiActive"] = level->_uiActive;
     state["panelOpen"] = level->_panelOpen;
-    state["snackReady"] = {level->_snackReady[0], level->_snackReady[1]};
-    state["drinkReady"] = {level->_drinkReady[0], level->_drinkReady[1]};
+    state["snackReady"] = {level->_girl1SnackReady, level->_girl2SnackReady};
+    state["drinkReady"] = {level->_girl1DrinkReady, level->_girl2DrinkReady};
     state["trackIndex"] = level->_trackIndex;
     state["titleStrip"] = static_cast<bool>(level->_titleStrip);
     state["titleWindows"] = level->titleWindowCount();

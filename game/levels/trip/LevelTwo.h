@@ -5,7 +5,6 @@
 // moment whenever something is done for her and then turns sad (nanguo) again.
 #pragma once
 
-#include <array>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
@@ -88,8 +87,8 @@ class LevelTwo : public LevelBase {
   bool isBeltOpen(int girl) const { return girl == 1 ? _girl1BeltOpen : _girl2BeltOpen; }
   bool isUiActive() const { return _uiActive; }
   bool isPanelOpen() const { return _panelOpen; }
-  bool isSnackReady(int girl) const { return _snackReady[girl == 1 ? 0 : 1]; }
-  bool isDrinkReady(int girl) const { return _drinkReady[girl == 1 ? 0 : 1]; }
+  bool isSnackReady(int girl) const { return girl == 1 ? _girl1SnackReady : _girl2SnackReady; }
+  bool isDrinkReady(int girl) const { return girl == 1 ? _girl1DrinkReady : _girl2DrinkReady; }
   int getTrackIndex() const { return _trackIndex; }
   bool isSnackDone() const { return _snackDone; }
   bool isDrinkDone() const { return _drinkDone; }
@@ -182,7 +181,9 @@ class LevelTwo : public LevelBase {
   // Between a snap and its fastening callback no touch is taken: a buckle lifted then would
   // lose the other belt's drag state.
   bool _isFastening = false;
-  std::array<eng::Vec2, 4> _buttonHome{};
+  // Layout places of the four buttons, read when the bar is first shown.
+  eng::Vec2 _buttonHome1, _buttonHome2, _buttonHome3, _buttonHome4;
+  eng::Vec2& buttonHome(int kind);
   bool _snackClosed = true;
   bool _drinkClosed = true;
   bool _bowTieClosed = true;
@@ -202,9 +203,13 @@ class LevelTwo : public LevelBase {
   bool _bowTieSeen = false;
   bool _isEnding = false;
 
-  // Girl 1 at index 0, girl 2 at index 1.
-  std::array<bool, 2> _snackReady{true, true};
-  std::array<bool, 2> _drinkReady{true, true};
+  // A girl's plate or cup holder takes an item: false from a serve until her steps are over.
+  bool _girl1SnackReady = true;
+  bool _girl2SnackReady = true;
+  bool _girl1DrinkReady = true;
+  bool _girl2DrinkReady = true;
+  bool& snackReady(int girl) { return girl == 1 ? _girl1SnackReady : _girl2SnackReady; }
+  bool& drinkReady(int girl) { return girl == 1 ? _girl1DrinkReady : _girl2DrinkReady; }
 
   int _trackIndex = 0;
   eng::WeakRef<eng::Sprite> _titleStrip;

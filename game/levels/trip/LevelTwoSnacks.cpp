@@ -135,7 +135,7 @@ void LevelTwo::toolsTianPin(eng::Touch* touch) {
   const eng::Vec2 point = touch->getLocation() + eng::Vec2(-size.width / 2, size.height / 2);
   const int side = static_cast<int>(size.width);
   for (int which : {1, 2}) {
-    if (_snackReady[which - 1] && GameOther::getIsClickRectNode(plate(which), point, side, false)) {
+    if (snackReady(which) && GameOther::getIsClickRectNode(plate(which), point, side, false)) {
       serveSnack(which);
       return;
     }
@@ -145,7 +145,7 @@ void LevelTwo::toolsTianPin(eng::Touch* touch) {
 void LevelTwo::serveSnack(int which) {
   eng::Node* dish = plate(which);
   eng::Node* mouthNode = mouth(which);
-  _snackReady[which - 1] = false;
+  snackReady(which) = false;
   putOn(dish, getDropIcon());
   restorePanelItem();
   GaoXing(mouthNode);
@@ -189,7 +189,7 @@ void LevelTwo::serveSnack(int which) {
   later(SnackOverDelay, [self, which, mouthRef] {
     LevelTwo* level = self.get();
     if (!level) return;
-    level->_snackReady[which - 1] = true;
+    level->snackReady(which) = true;
     level->NanGuo(mouthRef.get());
   });
 }
@@ -201,7 +201,7 @@ void LevelTwo::toolsYinLiao(eng::Touch* touch) {
   if (eng::Node* drinks = role ? role->getChildByName("yinliao") : nullptr) drinks->setPosition(eng::Vec2(0, 0));
   const int side = static_cast<int>(2 * icon->getContentSize().width);
   for (int which : {2, 1}) {
-    if (_drinkReady[which - 1] && GameOther::getIsClickRectNode(cupHolder(which), touch->getLocation(), side, false)) {
+    if (drinkReady(which) && GameOther::getIsClickRectNode(cupHolder(which), touch->getLocation(), side, false)) {
       serveDrink(which);
       return;
     }
@@ -211,7 +211,7 @@ void LevelTwo::toolsYinLiao(eng::Touch* touch) {
 void LevelTwo::serveDrink(int which) {
   eng::Node* holder = cupHolder(which);
   eng::Node* mouthNode = mouth(which);
-  _drinkReady[which - 1] = false;
+  drinkReady(which) = false;
   putOn(holder, getDropIcon());
   if (eng::Node* pipe = straw(which)) {
     pipe->stopAllActions();
@@ -231,7 +231,7 @@ void LevelTwo::serveDrink(int which) {
     })));
   }
   if (!holder) {
-    _drinkReady[which - 1] = true;
+    drinkReady(which) = true;
     return;
   }
   const int index = which - 1;
@@ -242,7 +242,7 @@ void LevelTwo::serveDrink(int which) {
         LevelTwo* level = self.get();
         if (!level) return;
         level->_drinkDone = true;
-        level->_drinkReady[index] = true;
+        level->drinkReady(index + 1) = true;
         if (eng::Node* cup = holderRef.get()) {
           cup->removeAllChildren();
           cup->setPosition(CupHome[index]);
