@@ -12,6 +12,7 @@
 #include "desktop/DesktopPlatform.h"
 #include "desktop/MailLauncher.h"
 #include "desktop/PictureFolder.h"
+#include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -309,6 +310,21 @@ TEST_F(DesktopTest, ScreenshotsGoToTheFolderAndTheMailGetsTheLastOne) {
   EXPECT_EQ(fs::path(path).parent_path(), _folder);
   EXPECT_EQ(fs::path(path).extension(), ".png");
   EXPECT_EQ(desktop::DesktopPlatform::getInstance()->lastPicture(), path);
+}
+
+// "Saved" used to be logged after the write had failed (a folder without write permission).
+TEST_F(DesktopTest, SavedIsSaidOnlyWhenThePictureIsThere) {
+  install(false);
+  std::vector<std::string> lines;
+  const int listener = eng::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  const std::string unwritten = pictures();
+  registry().callStaticVoidMethod(platform::UtilityClass, "savePrintScreen", platform::VoidSignature);
+  const std::string written = pictures();
+  ASSERT_TRUE(eng::Image(4, 4).save(written));
+  registry().callStaticVoidMethod(platform::UtilityClass, "savePrintScreen", platform::VoidSignature);
+  eng::removeLogListener(listener);
+  EXPECT_EQ(lines, (std::vector<std::string>{"screenshots: not saved: " + unwritten + " was not written",
+                                             "screenshots: saved " + written}));
 }
 
 }  // namespace
