@@ -60,13 +60,14 @@ if [ "${1:-}" = "fuzz" ]; then
   build build
   fuzz "${2:-300}"
 elif [ "${1:-}" = "soak" ]; then
-  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
   sanitized tests/soak/soak.sh build-asan/schooltrip "${2:-1000000}"
 elif [ "${1:-}" = "test" ]; then
   shift
   build build
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
-  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  # The benchmarks measure the optimised build; the sanitizer build only runs the tests.
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
   sanitized ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
   sanitized tests/soak/soak.sh build-asan/schooltrip 2700
   fuzz 20

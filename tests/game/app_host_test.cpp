@@ -33,7 +33,15 @@ class SceneHostTest : public AppFixture {
 
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
-  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan", "LevelTwo"};
+  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
+  struct Level {
+    int house;
+    const char* type;
+  };
+  constexpr Level Levels[] = {{House::BusRide, "LevelTwo"}, {House::Rabbit, "LevelSix"}};
+  for (const Level& level : Levels) {
+    if (level.house == house) return level.type;
+  }
   return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
 }
 

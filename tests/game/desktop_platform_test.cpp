@@ -23,6 +23,7 @@
 #include "game/core/GameStatics.h"
 #include "game/core/PlatformClasses.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TEST(PictureFolder, NamesCarryTheTimeAndNeverRepeat) {
   EXPECT_EQ(desktop::screenshotName(t, 1), "School Trip 2024-05-01 14-03-09.png");
   EXPECT_EQ(desktop::screenshotName(t, 2), "School Trip 2024-05-01 14-03-09 (2).png");
 
-  const fs::path folder = fs::temp_directory_path() / "st_desktop_names" / "School Trip";
-  fs::remove_all(folder.parent_path());
+  const testsupport::TempFolder temp("desktop_names");
+  const fs::path folder = temp / "School Trip";
   const std::time_t now = 1714572189;
   const std::string first = desktop::newScreenshotPath(folder.string(), now);
   EXPECT_TRUE(fs::is_directory(folder)) << "the folder is made on demand";
@@ -72,12 +73,11 @@ TEST(PictureFolder, NamesCarryTheTimeAndNeverRepeat) {
   std::ofstream(first) << "x";
   const std::string second = desktop::newScreenshotPath(folder.string(), now);
   EXPECT_NE(first, second);
-  fs::remove_all(folder.parent_path());
 }
 
 TEST(PictureFolder, AFolderThatCannotBeMadeLogsAndFallsBackToTemp) {
-  const fs::path blocker = fs::temp_directory_path() / "st_desktop_blocker";
-  fs::remove_all(blocker);
+  const testsupport::TempFolder temp("desktop_blocker");
+  const fs::path blocker = temp / "blocker";
   std::ofstream(blocker) << "a file where a folder should go";
   std::vector<std::string> lines;
   const int id = eng::addLogListener([&](const std::string& l) { lines.push_back(l); });
@@ -111,8 +111,7 @@ class DesktopTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    _folder = fs::temp_directory_path() / "st_desktop_platform";
-    fs::remove_all(_folder);
+    _folder = _temp / "pictures";
     _listener = registry().addListener([this](const eng::BridgeCall& c) { _calls.push_back(c); });
     ADManager::_isRewardCacheDone = false;
     GameStatics::menuOffY = 0;
@@ -120,7 +119,6 @@ class DesktopTest : public enginetest::EngineFixture {
   void TearDown() override {
     desktop::DesktopPlatform::uninstall();
     registry().removeListener(_listener);
-    fs::remove_all(_folder);
     ADManager::_isRewardCacheDone = false;
     GameStatics::menuOffY = 0;
     EngineFixture::TearDown();
@@ -139,6 +137,7 @@ class DesktopTest : public enginetest::EngineFixture {
         .callStaticStringMethod(platform::UtilityClass, "getSDPictures", platform::StringSignature)
         .value_or("<missing>");
   }
+  testsupport::TempFolder _temp{"desktop_platform"};
   fs::path _folder;
   std::vector<eng::BridgeCall> _calls;
   int _listener = 0;
