@@ -166,7 +166,7 @@ void LevelBase::touchEnd(eng::Touch* touch) {
   setClickTargetNode(nullptr);
 }
 
-bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
+std::optional<bool> LevelBase::routedTouchDown(eng::Touch* touch) {
   switch (routeTouchDown(touch)) {
     case TouchDown::Refuse:
       return false;
@@ -175,6 +175,11 @@ bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
     case TouchDown::Tools:
       break;
   }
+  return std::nullopt;
+}
+
+bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  if (auto answer = routedTouchDown(touch)) return *answer;
   if (eng::Node* hit = hitTestTools(touch)) return claimClickTarget(hit, touch);
   passToMenu(touch);
   return false;

@@ -141,14 +141,7 @@ eng::Node* LevelFive::traySlot(const char* name) const {
 bool LevelFive::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (!touch) return false;
   _touchStart = touch->getLocation();
-  switch (routeTouchDown(touch)) {
-    case TouchDown::Refuse:
-      return false;
-    case TouchDown::Claimed:
-      return true;
-    case TouchDown::Tools:
-      break;
-  }
+  if (auto answer = routedTouchDown(touch)) return *answer;
   return routeLevelTouch(touch);
 }
 

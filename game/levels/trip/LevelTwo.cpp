@@ -224,14 +224,7 @@ void LevelTwo::onExit() {
 
 bool LevelTwo::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (!touch || _isFastening) return false;
-  switch (routeTouchDown(touch)) {
-    case TouchDown::Refuse:
-      return false;
-    case TouchDown::Claimed:
-      return true;
-    case TouchDown::Tools:
-      break;
-  }
+  if (auto answer = routedTouchDown(touch)) return *answer;
   _touchStart = touch->getLocation();
 
   if (claimBelt(touch)) {
