@@ -1,6 +1,7 @@
 #include "game/app/HouseTable.h"
 
 #include "game/app/PlaceholderLevel.h"
+#include "game/levels/dressup/DressUpMediator.h"
 #include "game/levels/supermarket/DaMa.h"
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
@@ -37,6 +38,7 @@ eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
+eng::Node* makeDressUp(int) { return DressUpMediator::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
@@ -51,7 +53,7 @@ constexpr HouseEntry Houses[] = {
     {7, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
     {8, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
     {9, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
-    {10, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
+    {10, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeDressUp},
 };
 static_assert(std::size(Houses) == HouseTable::HouseCount);
 

@@ -41,12 +41,17 @@ class DressUpStandIn : public GameDropMediator, public MenuDressUpHooks {
   }
   bool isDressUpFinished() const override { return finished; }
   void setDressUpFinished() override { finished = true; }
-  void jiaziMoveOut() override { ++clipMoves; }
+  bool jiaziMoveOut(eng::Touch* touch) override {
+    ++clipMoves;
+    clipTouches += touch != nullptr;
+    return false;
+  }
   eng::Node* getCategoryLayout() const override { return _layout.get(); }
   eng::Node* getDressUpGirl() const override { return _girl.get(); }
 
   bool finished = false;
   int clipMoves = 0;
+  int clipTouches = 0;
   eng::WeakRef<eng::Node> _layout;
   eng::WeakRef<eng::Node> _girl;
 };
