@@ -67,6 +67,11 @@ eng::TableViewCell* ListMediator::tableCellAtIndex(eng::TableView* table, long i
   cell->setContentSize(size);
   ListIconMediator* item = itemAt(idx);
   if (!item) return cell;
+  // A recycled cell still carries the icon it showed last; it shows only this one now.
+  const std::vector<eng::Node*> shown = cell->getChildren();
+  for (eng::Node* child : shown) {
+    if (child != item && dynamic_cast<ListIconMediator*>(child)) child->removeFromParentAndCleanup(false);
+  }
   if (item->getParent() != cell) {
     // Held across the move: the old cell may be the item's only owner besides the strip.
     eng::RefPtr<ListIconMediator> keep(item);
