@@ -116,8 +116,9 @@ void MenuLayer::buildButtons(bool firstFlag, bool secondFlag) {
   const eng::Vec2 rightCorner(_winW - 0.5f * size.width * s - Margin, corner.y);
   if (secondFlag) {
     eng::Sprite* back = addButton(menupictures::Back, rightCorner, s);
-    // On the dress-up level the way back opens only once the girl is finished.
-    back->setVisible(!runningDressUp());
+    // On the dress-up level the way back opens only once the girl is finished; its finishing
+    // button tells the house even before the level is on stage (a host built afresh).
+    back->setVisible(!runningDressUp() && !firstFlag);
     back->runAction(cornerPulse(s));
     backMenuSprite = back;
   }
