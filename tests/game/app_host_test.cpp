@@ -34,7 +34,16 @@ class SceneHostTest : public AppFixture {
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
   constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
-  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
+  if (house < static_cast<int>(std::size(Built))) return Built[house];
+  // The levels built since, by house.
+  constexpr struct {
+    int house;
+    const char* type;
+  } Landed[] = {{10, "DressUpMediator"}};
+  for (const auto& level : Landed) {
+    if (level.house == house) return level.type;
+  }
+  return "PlaceholderLevel";
 }
 
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {
