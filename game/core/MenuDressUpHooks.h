@@ -1,5 +1,5 @@
 // What the in-game menu needs of the dress-up level: its finished flag, its clip, its category
-// buttons and its girl. The level registers itself with MenuLayer::setDressUpLevel while it is on
+// buttons and its girl. The level writes itself into GameDropMediator::dressUpLevel while it is on
 // stage; without one every dress-up step of the menu does nothing.
 #pragma once
 

@@ -8,18 +8,16 @@
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
+#include "game/core/LevelHost.h"
 #include "game/framework/GameListIconMediator.h"
 #include "game/framework/ListMediator.h"
+#include "game/framework/ScriptState.h"
 #include "game/levels/dressup/DressUpTables.h"
 
 namespace {
 
 using namespace dressup;
 
-// Where the host keeps its children (background, main mediator).
-constexpr int HostBackgroundTag = 1111;
-constexpr int HostMainTag = 1112;
-constexpr const char* GirlLayout = "dressup";
 constexpr const char* GirlRoot = "girl2";
 constexpr const char* Clothes = "girl2_renwu";
 constexpr const char* Body = "girl2_kongbai_dressup";
@@ -54,20 +52,21 @@ constexpr const char* StartDressBase = "liantiyi1_1dressup.png";
 constexpr const char* StartDressColour = "liantiyi1_2dressup.png";
 constexpr eng::Color3B StartDressTint{255, 0, 122};
 
+// No tool is ever lifted: the girl is dressed from the list, not dragged to.
+constexpr LevelRules DressUpRules{
+    .pressAndHold = false,
+    .missedChaHuaTouchToMenu = true,
+};
+
 }  // namespace
 
-DressUpMediator::DressUpMediator() : LevelBase(HouseIndex) {}
+DressUpMediator::DressUpMediator() : LevelBase(HouseIndex, DressUpRules) {}
 
 DressUpMediator* DressUpMediator::create() {
   auto* level = new DressUpMediator();
   level->init();
   level->autorelease();
   return level;
-}
-
-eng::Node* DressUpMediator::hostChild(int tag) const {
-  eng::Node* host = getParent();
-  return host ? host->getChildByTag(tag) : nullptr;
 }
 
 eng::Node* DressUpMediator::getBody() const {
@@ -99,6 +98,7 @@ void DressUpMediator::onExit() {
   dressUpLevel.reset();
   dressUpLastGarment.reset();
   GameListIconMediator::setDressUpLevel(nullptr);
+  scriptstate::publish("DressUpMediator", nullptr);
   // Nothing of this visit's list may answer for the next one: its strip, its held picture, its
   // cells and badges, and the kind of list shown.
   dropPatternIcon();
@@ -130,8 +130,8 @@ void DressUpMediator::onRun() {
   list->setPositionX(list->getPositionX() + list->getBoundingBox().size.width * 0.5f);
   _listPanel = list;
 
-  eng::Node* main = hostChild(HostMainTag);
-  eng::Node* layout = main ? main->getChildByName(GirlLayout) : nullptr;
+  LevelHost* host = LevelHost::get();
+  eng::Node* layout = host ? host->sharedLayout(MainLayout::Level) : nullptr;
   eng::Node* root = layout && !layout->getChildByName(Clothes) ? layout->getChildByName(GirlRoot) : layout;
   if (!root) eng::log("DressUpMediator: the girl's layout \"dressup.csb\" is missing");
   _girlRoot = root;
@@ -172,12 +172,23 @@ void DressUpMediator::onRun() {
   dressupMediatorInstance = this;
   dressUpLevel = this;
   GameListIconMediator::setDressUpLevel(this);
+  scriptstate::publish("DressUpMediator", [] {
+    DressUpMediator* level = dressupMediatorInstance.get();
+    if (!level) return scriptstate::Json();
+    eng::ClippingNode* clip = level->getPatternClip();
+    return scriptstate::Json{{"listCategory", level->_listCategory},
+                             {"panelsShown", level->_isPanelsShown},
+                             {"finished", level->_isFinished},
+                             {"garmentPicture", level->_curGarmentPicture},
+                             {"patternsOnGarment", clip ? int(clip->getChildren().size()) : 0},
+                             {"topSlotEmpty", level->_isTopSlotEmpty},
+                             {"bottomSlotEmpty", level->_isBottomSlotEmpty}};
+  });
   ADManager::setRewardRefresher(ADManager::RewardScreen::DressUp, [] {
     if (DressUpMediator* level = dressupMediatorInstance.get()) level->listRewardIconRefresh();
   });
 
-  eng::Node* background = hostChild(HostBackgroundTag);
-  createFlower(background && !background->getChildren().empty() ? background->getChildren().front() : nullptr);
+  createFlower(host ? host->backgroundNode() : nullptr);
 }
 
 void DressUpMediator::onLevelStart() { _isLevelReady = true; }

@@ -14,6 +14,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Houses.h"
 #include "game/core/MenuDressUpHooks.h"
 #include "game/framework/LevelBase.h"
 #include "game/framework/ListIconClient.h"
@@ -26,7 +27,7 @@ class ListMediator;
 
 class DressUpMediator : public LevelBase, public MenuDressUpHooks, public ListIconClient {
  public:
-  static constexpr int HouseIndex = 10;
+  static constexpr int HouseIndex = House::DressUp;
   // The strip in the list area, and the badge and picture of an icon.
   static constexpr int StripTag = 100;
   static constexpr float CategoryX = 52;
@@ -144,8 +145,6 @@ class DressUpMediator : public LevelBase, public MenuDressUpHooks, public ListIc
   // The level runs its own face timers from the start; the illustration only readies touches.
   void onLevelStart() override;
   eng::Node* winkCharacter() override;
-  // A missed touch on the open illustration still reaches the menu.
-  bool passesMissedChaHuaTouch() const override { return true; }
 
  private:
   // Steps of a touch down; each returns true when it claimed the touch.
@@ -172,7 +171,6 @@ class DressUpMediator : public LevelBase, public MenuDressUpHooks, public ListIc
   eng::Node* patternHolder() const;
   // A layer of the body by name, as a sprite.
   eng::Sprite* layerSprite(const std::string& name) const;
-  eng::Node* hostChild(int tag) const;
   void slidePanelOut(eng::Node* panel, int actionTag, bool removeStripAfter);
   void slidePanelIn(eng::Node* panel, int actionTag);
   void wearItem(eng::Sprite* picture, int position);

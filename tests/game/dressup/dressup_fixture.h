@@ -11,15 +11,14 @@
 #include "game/framework/ListIconMediator.h"
 #include "game/framework/ListMediator.h"
 #include "game/levels/dressup/DressUpMediator.h"
-#include "tests/game/app_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace dressuptest {
 
-class DressUpFixture : public apptest::AppFixture {
+class DressUpFixture : public leveltest::LevelFixture {
  protected:
   void SetUp() override {
-    AppFixture::SetUp();
-    GameData::getInstance()->reset();
+    LevelFixture::SetUp();
     ADManager::_isRewardCacheDone = false;
     ADManager::rewardCount = 0;
     GameOther::listTouchingNode.reset();
@@ -28,19 +27,17 @@ class DressUpFixture : public apptest::AppFixture {
   void TearDown() override {
     ADManager::_isRewardCacheDone = false;
     ADManager::rewardCount = 0;
-    AppFixture::TearDown();
+    LevelFixture::TearDown();
   }
 
   DressUpMediator* level() const { return DressUpMediator::dressupMediatorInstance.get(); }
 
   // The studio with its buttons in place: the illustration closed, all six arrived.
   DressUpMediator* openStudio() {
-    openHost(DressUpMediator::HouseIndex);
-    stepSeconds(3.5);
-    eng::Node* close = findNamed(level(), "chahao_chahua");
-    EXPECT_NE(close, nullptr);
-    if (close) tap(centreOf(close));
-    stepSeconds(1.2 + 1.0 + 3.7);
+    EXPECT_NE(openLevel<DressUpMediator>(DressUpMediator::HouseIndex), nullptr);
+    EXPECT_TRUE(closeChaHua());
+    // The next whole second, then the last button's 3.6 s.
+    stepSeconds(1.1 + 3.7);
     return level();
   }
 
