@@ -225,6 +225,37 @@ TEST_F(DressUpPatternTest, ASecondCategoryTouchedMidPullTakesThePatternAwayWithI
   EXPECT_EQ(clipIn("shangyi_huawen"), nullptr);
 }
 
+// The finger went down on the first pattern and scrolled the strip far enough for that cell to
+// be used for another pattern: what comes out and sticks is still the first pattern.
+TEST_F(DressUpPatternTest, APatternPulledAfterALongScrollIsTheOneTheFingerWentDownOn) {
+  wearTopThenOpenPatterns();
+  const eng::Vec2 from = bringIconIntoView(0);
+  touchDown(from);
+  eng::TableView* table = strip()->getTableView();
+  const float before = table->getContentOffset().y;
+  eng::Vec2 at = from;
+  for (int i = 0; i < 12; ++i) {
+    at += eng::Vec2(0, 45);
+    touchMove(at);
+    ASSERT_NE(level()->getDropIcon(), nullptr);
+    EXPECT_EQ(pictureOf(level()->getDropIcon()), "_huawen1_dressup.png");
+  }
+  EXPECT_GT(table->getContentOffset().y - before, 300) << "the strip scrolled";
+  EXPECT_EQ(table->cellAtIndex(0), nullptr) << "the first cell is out of view";
+  const eng::Vec2 top = layerPoint("shangyi_3dressup");
+  touchMove(at + eng::Vec2(-70, 0));
+  touchMove(top);
+  touchUp(top);
+  eng::ClippingNode* clip = clipIn("shangyi_huawen");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_EQ(patterns(clip), 1);
+  for (eng::Node* child : clip->getChildren()) {
+    if (child->getName() == "content") {
+      EXPECT_EQ(pictureOf(child), "huawen1_dressup.png");
+    }
+  }
+}
+
 // A long list recycles its cells while it scrolls; each still shows its own icon only.
 TEST_F(DressUpPatternTest, AScrolledListShowsOneIconPerCell) {
   wearTopThenOpenPatterns();
