@@ -28,7 +28,7 @@ class ListMediator;
 class DressUpMediator : public LevelBase, public MenuDressUpHooks, public ListIconClient {
  public:
   static constexpr int HouseIndex = House::DressUp;
-  // The strip in the list area, and the badge and picture of an icon.
+  // The tag of the strip in the list area.
   static constexpr int StripTag = 100;
   static constexpr float CategoryX = 52;
   // The pointer stops this far short of either end of the colour strip.
@@ -157,7 +157,8 @@ class DressUpMediator : public LevelBase, public MenuDressUpHooks, public ListIc
   void setGirlFace(const char* face);
   // Each "dressbutton" and "dressbutton_click" of the category layout.
   void forEachCategory(const std::function<void(eng::Node*, bool)>& visit) const;
-  // The list's new strip goes in and the panels come (a step that used to wait 0.52 s).
+  // The new strip takes the old one's place at once and the panels come, so the slide back a
+  // moment later finds it.
   void placeNewStrip(ListMediator* strip);
   // The strip leaves: nothing of it stays held (its icon picture, its recorded frame).
   void removeStrip();
