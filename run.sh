@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Set up what is missing, build what changed, then start the game (./run.sh [ARGS...])
-# or run the whole test suite (./run.sh test), sanitizer build included, and the fuzzers for a
-# short while where clang is installed; ./run.sh fuzz [SECONDS] runs the fuzzers long.
+# or run the whole test suite (./run.sh test), sanitizer build included, with a short soak and
+# the fuzzers for a short while where clang is installed. ./run.sh soak [EVENTS] runs random
+# fingers over every house long; ./run.sh fuzz [SECONDS] runs the fuzzers long.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
           libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
-          libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libpugixml-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -49,16 +50,26 @@ fuzz() { # fuzz SECONDS
   tests/fuzz/run_fuzzers.sh build-fuzz "$1"
 }
 
+sanitized() { # sanitized COMMAND...: under the sanitizer build's settings
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    SCHOOLTRIP_SOURCE_ASSETS="$PWD/assets" SCHOOLTRIP_GENERATED_ASSETS="$PWD/build-asan/generated_assets" \
+    "$@"
+}
+
 if [ "${1:-}" = "fuzz" ]; then
   build build
   fuzz "${2:-300}"
+elif [ "${1:-}" = "soak" ]; then
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
+  sanitized tests/soak/soak.sh build-asan/schooltrip "${2:-1000000}"
 elif [ "${1:-}" = "test" ]; then
   shift
   build build
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
-  build build-asan -DSCHOOLTRIP_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+  # The benchmarks measure the optimised build; the sanitizer build only runs the tests.
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
+  sanitized ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+  sanitized tests/soak/soak.sh build-asan/schooltrip 2700
   fuzz 20
 else
   build build

@@ -2,6 +2,7 @@
 
 #include "game/app/PlaceholderLevel.h"
 #include "game/levels/dressup/DressUpMediator.h"
+#include "game/levels/rescue/LevelSix.h"
 #include "game/levels/supermarket/DaMa.h"
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
@@ -38,6 +39,7 @@ eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
+eng::Node* makeRabbit(int) { return LevelSix::create(); }
 eng::Node* makeDressUp(int) { return DressUpMediator::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
@@ -52,7 +54,7 @@ constexpr HouseEntry Houses[] = {
     {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
     {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
     {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
-    {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
+    {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
     {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeDressUp},
 };
 static_assert(std::size(Houses) == House::Count);

@@ -34,16 +34,15 @@ class SceneHostTest : public AppFixture {
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
   constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
-  if (house < static_cast<int>(std::size(Built))) return Built[house];
-  // The levels built since, by house.
-  constexpr struct {
+  struct Level {
     int house;
     const char* type;
-  } Landed[] = {{10, "DressUpMediator"}};
-  for (const auto& level : Landed) {
+  };
+  constexpr Level Levels[] = {{House::Rabbit, "LevelSix"}, {House::DressUp, "DressUpMediator"}};
+  for (const Level& level : Levels) {
     if (level.house == house) return level.type;
   }
-  return "PlaceholderLevel";
+  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
 }
 
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {
