@@ -66,12 +66,12 @@ eng::TableViewCell* ListMediator::tableCellAtIndex(eng::TableView* table, long i
   if (!cell) cell = eng::TableViewCell::create();
   cell->setContentSize(size);
   ListIconMediator* item = itemAt(idx);
-  if (!item) return cell;
-  // A recycled cell still carries the icon it showed last; it shows only this one now.
-  const std::vector<eng::Node*> shown = cell->getChildren();
-  for (eng::Node* child : shown) {
-    if (child != item && dynamic_cast<ListIconMediator*>(child)) child->removeFromParentAndCleanup(false);
+  // A recycled cell still carries the icon it showed before; that icon belongs to its own index.
+  std::vector<eng::RefPtr<eng::Node>> old(cell->getChildren().begin(), cell->getChildren().end());
+  for (const eng::RefPtr<eng::Node>& child : old) {
+    if (child.get() != item) cell->removeChild(child.get(), false);
   }
+  if (!item) return cell;
   if (item->getParent() != cell) {
     // Held across the move: the old cell may be the item's only owner besides the strip.
     eng::RefPtr<ListIconMediator> keep(item);

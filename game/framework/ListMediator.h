@@ -9,8 +9,8 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/TableView.h"
+#include "game/framework/ListIconMediator.h"
 
-class ListIconMediator;
 
 class ListMediator : public eng::Layer,
                      public eng::TableViewDataSource,

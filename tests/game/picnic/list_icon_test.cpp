@@ -70,3 +70,23 @@ TEST_F(ListIconTest, TickIsAddedOnceAndRemoved) {
 
 }  // namespace
 }  // namespace picnictest
+
+namespace picnictest {
+namespace {
+
+// However far the strip scrolls, every cell shows its own icon and only that one.
+TEST_F(ListIconTest, RecycledCellsShowOnlyTheirOwnIcon) {
+  ListMediator* list = strip(12, false, false, {300, 150}, {50, 50}, 120);
+  eng::TableView* view = list->getTableView();
+  for (float x : {-500.0f, -1140.0f, -300.0f, 0.0f}) {
+    view->setContentOffset({x, 0});
+    step();
+    for (const eng::RefPtr<eng::TableViewCell>& cell : view->getCellsInUse()) {
+      ASSERT_EQ(cell->getChildrenCount(), 1u) << "cell " << cell->getIdx();
+      EXPECT_EQ(cell->getChildren().front(), list->getItems()[cell->getIdx()].get());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace picnictest
