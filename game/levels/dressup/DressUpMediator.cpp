@@ -51,6 +51,8 @@ constexpr const char* StartDressShadow = "_liantiyi1_yinying_dressup.png";
 constexpr const char* StartDressBase = "liantiyi1_1dressup.png";
 constexpr const char* StartDressColour = "liantiyi1_2dressup.png";
 constexpr eng::Color3B StartDressTint{255, 0, 122};
+// Where the clothes node puts the body ("girl2_kongbai_dressup" at (381, 412)) on the girl's root.
+constexpr eng::Vec2 StudioClothesPosition{-381, -412};
 
 // No tool is ever lifted: the girl is dressed from the list, not dragged to.
 constexpr LevelRules DressUpRules{
@@ -135,6 +137,11 @@ void DressUpMediator::onRun() {
   eng::Node* root = layout && !layout->getChildByName(Clothes) ? layout->getChildByName(GirlRoot) : layout;
   if (!root) eng::log("DressUpMediator: the girl's layout \"dressup.csb\" is missing");
   _girlRoot = root;
+  // The shared layout shows her at half size among the other children; the studio is hers.
+  if (eng::Node* clothes = root ? root->getChildByName(Clothes) : nullptr) {
+    clothes->setScale(1);
+    clothes->setPosition(StudioClothesPosition);
+  }
   for (const char* hidden : {"drees", "shoes_dressup"}) {
     if (eng::Node* node = getBodyChild(hidden)) node->setScale(0);
   }
