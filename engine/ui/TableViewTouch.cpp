@@ -150,7 +150,9 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
   if (!ownsTouch(touch)) return;
   if (_dropEnabled && isPressedTouch(touch) && _pressedCell.get()) {
+    _cancelling = true;
     onTouchEnded(touch, event);
+    _cancelling = false;
     return;
   }
   ScrollView::onTouchCancelled(touch, event);

@@ -1,6 +1,7 @@
 #include "game/app/HouseTable.h"
 
 #include "game/app/PlaceholderLevel.h"
+#include "game/levels/dressup/DressUpMediator.h"
 #include "game/levels/rescue/LevelFive.h"
 #include "game/levels/rescue/LevelFour.h"
 #include "game/levels/rescue/LevelSix.h"
@@ -45,6 +46,7 @@ eng::Node* makePaying(int) { return FuKuan::create(); }
 eng::Node* makeBusRide(int) { return LevelTwo::create(); }
 eng::Node* makePicnic(int) { return LevelFive::create(); }
 eng::Node* makeRabbit(int) { return LevelSix::create(); }
+eng::Node* makeDressUp(int) { return DressUpMediator::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
@@ -59,7 +61,7 @@ constexpr HouseEntry Houses[] = {
     {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeFireRescue},
     {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makePicnic},
     {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
-    {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
+    {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeDressUp},
 };
 static_assert(std::size(Houses) == House::Count);
 

@@ -11,6 +11,7 @@
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/MenuDressUpHooks.h"
+#include "game/framework/GameDropMediator.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ constexpr float PulseSeconds = 0.2f;
 constexpr int PulsesPerRound = 2;
 constexpr float PulsePauseSeconds = 5;
 
-eng::WeakRef<eng::Node>& dressUpLevel() {
-  static eng::WeakRef<eng::Node> level;
-  return level;
-}
+// The slot the dress-up level writes itself into while it is on stage.
+eng::WeakRef<eng::Node>& dressUpLevel() { return GameDropMediator::dressUpLevel; }
 
 // Twice up and down, then a rest, for good: the corner buttons keep calling for attention.
 eng::Action* cornerPulse(float scale) {
@@ -98,11 +97,11 @@ bool MenuLayer::menuButton(eng::Touch* touch, bool passedOn, bool firstFlag, boo
       closeMenu();
       return true;
     }
-    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut();
+    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut(touch);
   }
   const eng::Vec2 point = touch->getLocation();
   if (isUnfolded() && touchUnfoldedButtons(point)) return true;
-  return touchMenuOrCorner(point);
+  return touchMenuOrCorner(touch);
 }
 
 void MenuLayer::buildButtons(bool firstFlag, bool secondFlag) {
@@ -119,8 +118,9 @@ void MenuLayer::buildButtons(bool firstFlag, bool secondFlag) {
   const eng::Vec2 rightCorner(_winW - 0.5f * size.width * s - Margin, corner.y);
   if (secondFlag) {
     eng::Sprite* back = addButton(menupictures::Back, rightCorner, s);
-    // On the dress-up level the way back opens only once the girl is finished.
-    back->setVisible(!runningDressUp());
+    // On the dress-up level the way back opens only once the girl is finished; its finishing
+    // button tells the house even before the level is on stage (a host built afresh).
+    back->setVisible(!runningDressUp() && !firstFlag);
     back->runAction(cornerPulse(s));
     backMenuSprite = back;
   }
@@ -163,7 +163,8 @@ bool MenuLayer::touchUnfoldedButtons(const eng::Vec2& point) {
   return false;
 }
 
-bool MenuLayer::touchMenuOrCorner(const eng::Vec2& point) {
+bool MenuLayer::touchMenuOrCorner(eng::Touch* touch) {
+  const eng::Vec2 point = touch->getLocation();
   if (GameOther::getIsClickNode(XMenuSprite.get(), point) ||
       GameOther::getIsClickNode(_XMenuSprite.get(), point)) {
     GameSoundManager::getInstance()->playEffect(menupictures::ClickSound);
@@ -181,7 +182,7 @@ bool MenuLayer::touchMenuOrCorner(const eng::Vec2& point) {
     return true;
   }
   if (GameOther::getIsClickNode(_backMenuSprite.get(), point)) {
-    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut();
+    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut(touch);
     _backMenuFunc(_backMenuSprite.get());
     return true;
   }

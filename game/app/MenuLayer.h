@@ -67,7 +67,7 @@ class MenuLayer : public eng::Layer {
   void buildButtons(bool firstFlag, bool secondFlag);
   // Each returns true when it took the touch.
   bool touchUnfoldedButtons(const eng::Vec2& point);
-  bool touchMenuOrCorner(const eng::Vec2& point);
+  bool touchMenuOrCorner(eng::Touch* touch);
 
   void openMenu();
   void homeButton();

@@ -122,8 +122,7 @@ void MenuLayer::sendCategoriesAway() {
   if (!layout) return;
   for (eng::Node* category : layout->getChildren()) {
     category->stopAllActions();
-    if (eng::Node* click = category->getChildByName(CategoryClick))
-      click->setVisible(!click->isVisible());
+    if (category->getName() == CategoryClick) category->setVisible(!category->isVisible());
     category->setPositionX(-category->getContentSize().width);
   }
 }
@@ -133,11 +132,11 @@ void MenuLayer::bringCategoriesBack() {
   if (!dressUp || dressUp->isDressUpFinished()) return;
   eng::Node* layout = dressUp->getCategoryLayout();
   if (!layout) return;
+  // The highlighted forms stand beside the buttons in the layout, not inside them.
   for (eng::Node* category : layout->getChildren()) {
-    if (eng::Node* click = category->getChildByName(CategoryClick)) {
-      click->setPositionX(CategoryX);
-      click->setVisible(!click->isVisible());
-    }
+    if (category->getName() != CategoryClick) continue;
+    category->setPositionX(CategoryX);
+    category->setVisible(!category->isVisible());
   }
   for (eng::Node* category : layout->getChildren()) {
     category->setPositionX(-category->getContentSize().width);

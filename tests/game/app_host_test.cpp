@@ -36,7 +36,7 @@ static std::string contentType(int house) {
   constexpr const char* Types[] = {"SelectScene",      "LevelOne",  "DaMa",
                                    "SaoMa",            "FuKuan",    "LevelTwo",
                                    "PlaceholderLevel", "LevelFour", "LevelFive",
-                                   "LevelSix",         "PlaceholderLevel"};
+                                   "LevelSix",         "DressUpMediator"};
   static_assert(std::size(Types) == House::Count);
   return Types[house];
 }

@@ -112,8 +112,9 @@ eng::Node* LevelFive::addGilr2() {
   eng::Node* girl = addCustomer(SecondGirl);
   eng::Node* clothes = girl ? girl->getChildByName("girl2_renwu") : nullptr;
   eng::Node* blank = clothes ? clothes->getChildByName("girl2_kongbai_dressup") : nullptr;
+  // The second girl is drawn on her dress-up body (clothes and face ride on it); only the shoes
+  // of that body stay off.
   if (blank) {
-    blank->setVisible(false);
     if (eng::Node* shoes = blank->getChildByName("shoes_dressup")) shoes->setVisible(false);
   }
   return girl;
