@@ -8,10 +8,12 @@
 #include "game/app/GameBGLayer.h"
 #include "game/app/GameEffectLayer.h"
 #include "game/app/GameMain.h"
+#include "game/app/GameSceneHost.h"
 #include "game/app/HouseTable.h"
 #include "game/app/MenuLayer.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ bool GameScene::init() {
   if (!eng::Layer::init()) return false;
   curIdx = 0;
   lastIdx = 0;
+  LevelHost::install(&GameSceneHost::instance());
   initRoomContent();
   return true;
 }
@@ -55,7 +58,7 @@ void GameScene::initRoomContent() {
   const HouseEntry* house = HouseTable::find(_houseIndex);
   if (!house) {
     eng::log("GameScene: there is no house %d; the map is shown instead", _houseIndex);
-    _houseIndex = HouseTable::MapHouse;
+    _houseIndex = House::Map;
     house = HouseTable::find(_houseIndex);
   }
 

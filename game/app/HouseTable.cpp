@@ -41,19 +41,19 @@ eng::Node* makePaying(int) { return FuKuan::create(); }
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
 constexpr HouseEntry Houses[] = {
-    {0, "city map", "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
-    {1, "supermarket shopping", "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeShopping},
-    {2, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
-    {3, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
-    {4, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
-    {5, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
-    {6, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
-    {7, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
-    {8, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
-    {9, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
-    {10, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
+    {House::Map, "city map", "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
+    {House::Shopping, "supermarket shopping", "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeShopping},
+    {House::Labelling, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
+    {House::Scanning, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
+    {House::Paying, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
+    {House::BusRide, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
+    {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
+    {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
+    {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
+    {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
+    {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
 };
-static_assert(std::size(Houses) == HouseTable::HouseCount);
+static_assert(std::size(Houses) == House::Count);
 
 }  // namespace
 

@@ -5,12 +5,12 @@
 #include <iterator>
 #include <span>
 
+#include "game/core/Houses.h"
+
 namespace eng {
 class Node;
 }
 
-// What a layout loaded by GameMain holds, so a level can take it over by name.
-enum class MainLayout { Cart, Teacher, Boy, FirstGirl, SecondGirl, Level, Count };
 
 struct SharedLayout {
   MainLayout role;
@@ -39,8 +39,6 @@ struct HouseEntry {
 
 class HouseTable {
  public:
-  static constexpr int MapHouse = 0;
-  static constexpr int HouseCount = 11;
   // Null for an index outside the table.
   static const HouseEntry* find(int houseType);
 };

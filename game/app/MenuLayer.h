@@ -51,7 +51,6 @@ class MenuLayer : public eng::Layer {
 
   static constexpr float FoldSeconds = 0.2f;
   static constexpr float UnfoldSeconds = 1.0f;
-  static constexpr int BackToMapSeconds = 1;
 
  protected:
   MenuLayer();

@@ -10,17 +10,16 @@
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/MenuPictures.h"
+#include "game/app/PrintScreen.h"
 #include "game/app/StartScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 #include "game/core/MenuDressUpHooks.h"
-#include "game/core/PrintScreen.h"
 
 namespace {
 
-constexpr int MapHouse = 0;
-constexpr int PicnicHouse = 8;
 constexpr float PressedScale = 0.9f;
 constexpr float PressSeconds = 0.2f;
 constexpr float CategoryOffScreen = 100;
@@ -74,7 +73,7 @@ void MenuLayer::soundButton() {
 }
 
 void MenuLayer::replayButton() {
-  if (GameScene::_houseIndex == PicnicHouse) {
+  if (GameScene::_houseIndex == House::Picnic) {
     GameData* data = GameData::getInstance();
     for (auto* slot : {&data->_teacher, &data->_boy, &data->_girl1, &data->_girl2}) slot->reset();
   }
@@ -94,7 +93,7 @@ void MenuLayer::replayButton() {
   const Replay replay = known ? ReplayByHouse[house] : Replay::NewHost;
   if (replay == Replay::NewHost) {
     // The menu goes with its host; nothing of it is left to fold.
-    eng::Director::getInstance()->replaceScene(GameScene::createScene(known ? house : MapHouse, true));
+    eng::Director::getInstance()->replaceScene(GameScene::createScene(known ? house : House::Map, true));
     eng::AudioEngine::getInstance()->stopAllEffects();
     click();
     GameSoundManager::getInstance()->stopAllEffect();
@@ -118,7 +117,7 @@ void MenuLayer::photoButton() {
 void MenuLayer::backMenuFunc(eng::Node* button) {
   if (button) press(button);
   click();
-  GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
+  host::backToMap();
 }
 
 void MenuLayer::_backMenuFunc(eng::Node* button) {

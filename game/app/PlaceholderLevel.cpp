@@ -3,13 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameScene.h"
 #include "game/core/GameOther.h"
-
-namespace {
-constexpr int MapHouse = 0;
-constexpr int BackToMapSeconds = 1;
-}  // namespace
+#include "game/core/LevelHost.h"
 
 PlaceholderLevel* PlaceholderLevel::create(int houseType) {
   auto* level = new PlaceholderLevel(houseType);
@@ -32,6 +27,6 @@ void PlaceholderLevel::onRun() {
 }
 
 void PlaceholderLevel::onKeyReleased(int keyCode, eng::Event*) {
-  if (keyCode != eng::KeyCode::Back || GameScene::_houseIndex != _houseIndex) return;
-  GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
+  if (keyCode != eng::KeyCode::Back || host::shownHouse() != _houseIndex) return;
+  host::backToMap();
 }

@@ -10,15 +10,11 @@
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
+#include "game/framework/ScriptState.h"
 
 namespace automation {
 
 namespace {
-
-std::map<std::string, std::function<Json()>>& levelStates() {
-  static std::map<std::string, std::function<Json()>> states;
-  return states;
-}
 
 // Goods carry their goods id as their tag, shoppers their character tag.
 template <class NodeType>
@@ -29,14 +25,6 @@ Json tags(const std::vector<eng::RefPtr<NodeType>>& nodes) {
 }
 
 }  // namespace
-
-void setLevelState(const std::string& className, std::function<Json()> state) {
-  if (state) {
-    levelStates()[className] = std::move(state);
-  } else {
-    levelStates().erase(className);
-  }
-}
 
 Json gameStateJson() {
   GameData* data = GameData::getInstance();
@@ -72,7 +60,8 @@ Json gameStateJson() {
     loops.push_back(loop.name);
   }
   j["loopEffects"] = std::move(loops);
-  for (const auto& [name, state] : levelStates()) j[name] = state();
+  // What the screens on stage publish, each under its own name.
+  for (const auto& [name, state] : scriptstate::published()) j[name] = state();
   return j;
 }
 

@@ -11,8 +11,4 @@ namespace automation {
 
 Json gameStateJson();
 
-// A level that wants its own state in the `data` line registers it under its class name while
-// it is on stage (an empty function removes it).
-void setLevelState(const std::string& className, std::function<Json()> state);
-
 }  // namespace automation

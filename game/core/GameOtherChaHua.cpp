@@ -14,8 +14,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameMain.h"
 #include "game/core/GameOther.h"
+#include "game/core/Houses.h"
+#include "game/core/LevelHost.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ struct ChaHuaPicture {
   const char* picture;
 };
 constexpr ChaHuaPicture ChaHuaPictures[] = {
-    {1, "guanka1_chahua.png"}, {5, "guanka2_chahua.png"}, {6, "guanka3_chahua.png"},
-    {7, "guanka4_chahua.png"}, {8, "guanka5_chahua.png"}, {9, "guanka6_chahua.png"},
-    {10, "dressup_chahua.png"},
+    {House::Shopping, "guanka1_chahua.png"}, {House::BusRide, "guanka2_chahua.png"},
+    {House::FirstAid, "guanka3_chahua.png"}, {House::FireRescue, "guanka4_chahua.png"},
+    {House::Picnic, "guanka5_chahua.png"},   {House::Rabbit, "guanka6_chahua.png"},
+    {House::DressUp, "dressup_chahua.png"},
 };
 // The picnic draws its own tables over the overlay, so its overlay sits higher.
-constexpr int PicnicHouse = 8;
 constexpr int PicnicOverlayZ = 2;
 constexpr eng::Color4B Overlay{0, 0, 0, 104};
 constexpr float DropDelay = 0.3f;
@@ -48,7 +49,7 @@ const char* chaHuaPicture(int house) {
 void GameOther::AddChaHua(int houseType, eng::Node* parent) {
   if (!parent) return;
   const eng::Size win = eng::Director::getInstance()->getWinSize();
-  if (houseType == PicnicHouse) {
+  if (houseType == House::Picnic) {
     eng::LayerColor* layer = eng::LayerColor::create(
         Overlay, static_cast<float>(static_cast<int>(win.width)),
         static_cast<float>(static_cast<int>(win.height)));
@@ -57,8 +58,8 @@ void GameOther::AddChaHua(int houseType, eng::Node* parent) {
   } else {
     LayerColor(parent);
   }
-  GameMain* main = GameMain::gameMainInstance.get();
-  eng::Node* layout = main ? main->getChaHuaNode() : nullptr;
+  LevelHost* host = LevelHost::get();
+  eng::Node* layout = host ? host->chaHuaNode() : nullptr;
   if (!layout) return;
   if (const char* picture = chaHuaPicture(houseType)) {
     if (eng::Node* frame = layout->getChildByName("chahua")) {

@@ -14,9 +14,7 @@
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameBGLayer.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
+#include "game/core/LevelHost.h"
 #include "game/core/PlatformClasses.h"
 
 namespace {
@@ -105,12 +103,13 @@ eng::Sprite* PrintScreenManager::printScreen() {
     eng::log("printScreen: no photo taken: %s", error.c_str());
     return eng::Sprite::create();
   }
-  GameScene* host = GameScene::gameScene.get();
-  MenuLayer* menu = host ? host->getMenuLayer() : nullptr;
+  LevelHost* levelHost = LevelHost::get();
+  eng::Node* menu = levelHost ? levelHost->menuLayer() : nullptr;
+  eng::Node* host = levelHost ? levelHost->hostLayer() : nullptr;
   const bool menuShown = menu && menu->isVisible();
   if (menu) menu->setVisible(false);
   eng::RenderQueue queue;
-  if (GameBGLayer* background = GameBGLayer::gameBGLayer.get()) {
+  if (eng::Node* background = levelHost ? levelHost->backgroundLayer() : nullptr) {
     eng::Node* parent = background->getParent();
     background->visit(queue,
                       parent ? parent->getNodeToWorldTransform() : eng::Affine::identity(), 255,

@@ -4,9 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/input/Touch.h"
-#include "game/app/MenuLayer.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 #include "game/framework/DropIconTable.h"
 
 namespace {
@@ -276,8 +276,8 @@ void GameDropMediator::circleParticleEffect(eng::Node* node, const eng::Vec2& po
   GameSoundManager::getInstance()->playEffect(EffectSound);
 }
 
-void GameDropMediator::setMenuLayerTouch(MenuLayer* menu, eng::Touch* touch) {
-  if (menu) menu->menuButton(touch, true, true, true);
+void GameDropMediator::setMenuLayerTouch(eng::Touch* touch) {
+  if (LevelHost* host = LevelHost::get()) host->menuButton(touch, true);
 }
 
 void GameDropMediator::removeDropIcon() {

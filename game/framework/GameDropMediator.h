@@ -14,7 +14,6 @@ namespace eng {
 class Texture;
 class Touch;
 }  // namespace eng
-class MenuLayer;
 
 class GameDropMediator : public GameMediator {
  public:
@@ -62,7 +61,7 @@ class GameDropMediator : public GameMediator {
   // A burst of big stars on `node` at the given scale.
   void circleParticleEffect(eng::Node* node, const eng::Vec2& point, float scale);
   // Hands a touch to the in-game menu as a touch the screen has seen first.
-  void setMenuLayerTouch(MenuLayer* menu, eng::Touch* touch);
+  void setMenuLayerTouch(eng::Touch* touch);
 
   // The category of the scrolling list the dress-up and picnic levels show.
   static inline int _curListType = 0;

@@ -2,16 +2,14 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/input/KeyCode.h"
-#include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
+#include <cmath>
+
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 
 namespace {
 
-constexpr int MapHouse = 0;
-constexpr int BackToMapSeconds = 1;
 constexpr const char* HoldTimerKey = "decodeTouchTimer";
 constexpr const char* ChaHuaPollKey = "scheduleUpdate";
 // zhuomian (table top): a full-screen mask that takes touches on the table and is never lifted.
@@ -23,20 +21,19 @@ constexpr float CloseButtonPressed = 0.8f;
 // Marks the closing fade, so a second tap during it closes nothing twice.
 constexpr int ChaHuaCloseTag = 2301;
 
-MenuLayer* hostMenu() {
-  GameScene* host = GameScene::gameScene.get();
-  return host ? host->getMenuLayer() : nullptr;
+eng::Node* hostChaHua() {
+  LevelHost* host = LevelHost::get();
+  return host ? host->chaHuaNode() : nullptr;
 }
 
 // The illustration counts as showing only once a level has put it on stage.
 eng::Node* showingChaHua() {
-  GameMain* main = GameMain::gameMainInstance.get();
-  eng::Node* chaHua = main ? main->getChaHuaNode() : nullptr;
+  eng::Node* chaHua = hostChaHua();
   return chaHua && chaHua->isRunning() ? chaHua : nullptr;
 }
 
 void releaseChaHua() {
-  if (GameMain* main = GameMain::gameMainInstance.get()) main->setChaHuaNode(nullptr);
+  if (LevelHost* host = LevelHost::get()) host->releaseChaHua();
   GameOther::RemoveLayerColor();
 }
 
@@ -44,14 +41,12 @@ void releaseChaHua() {
 
 LevelBase::TouchDown LevelBase::routeTouchDown(eng::Touch* touch) {
   if (!touch || getClickTargetNode() || getDropTargetNode()) return TouchDown::Refuse;
+  if (_rules.menuWaitsForReady && !_isLevelReady) return TouchDown::Refuse;
   _savedTouch = *touch;
   _touchDownLocation = touch->getLocation();
 
-  GameScene* host = GameScene::gameScene.get();
-  MenuLayer* menu = hostMenu();
-  if (menu && menu->menuButton(touch, false, host->getMenuFirstFlag(), host->getMenuSecondFlag())) {
-    return TouchDown::Claimed;
-  }
+  LevelHost* host = LevelHost::get();
+  if (host && host->menuButton(touch, false)) return TouchDown::Claimed;
 
   if (eng::Node* chaHua = showingChaHua()) {
     eng::Node* closeButton = chaHua->getChildByName(ChaHuaClose);
@@ -59,7 +54,7 @@ LevelBase::TouchDown LevelBase::routeTouchDown(eng::Touch* touch) {
     if (!closing && GameOther::getIsClickNode(closeButton, touch->getLocation())) {
       closeChaHua(chaHua, closeButton);
       passToMenu(touch);
-    } else if (passesMissedChaHuaTouch()) {
+    } else if (_rules.missedChaHuaTouchToMenu) {
       passToMenu(touch);
     }
     return TouchDown::Refuse;
@@ -69,18 +64,18 @@ LevelBase::TouchDown LevelBase::routeTouchDown(eng::Touch* touch) {
 
 bool LevelBase::claimClickTarget(eng::Node* node, eng::Touch* touch) {
   setClickTargetNode(node);
-  decodeTouch();
+  if (_rules.pressAndHold) decodeTouch();
   passToMenu(touch);
   return true;
 }
 
-void LevelBase::passToMenu(eng::Touch* touch) { setMenuLayerTouch(hostMenu(), touch); }
+void LevelBase::passToMenu(eng::Touch* touch) { setMenuLayerTouch(touch); }
 
 void LevelBase::closeChaHua(eng::Node* chaHua, eng::Node* closeButton) {
   closeButton->runAction(eng::Sequence::create(eng::ScaleTo::create(CloseButtonSeconds, CloseButtonPressed),
                                                eng::ScaleTo::create(CloseButtonSeconds, 1.0f)));
   GameSoundManager::getInstance()->playEffect(ButtonSound);
-  const bool atOnce = releasesChaHuaAtOnce();
+  const bool atOnce = _rules.releasesChaHuaAtOnce;
   // The callback runs before the removal: a removed node's actions stop at once.
   eng::Action* close = chaHua->runAction(eng::Sequence::create(
       eng::FadeTo::create(ChaHuaFadeSeconds, 0), eng::CallFunc::create([atOnce] {
@@ -96,8 +91,7 @@ void LevelBase::closeChaHua(eng::Node* chaHua, eng::Node* closeButton) {
 }
 
 void LevelBase::showChaHua(int z) {
-  GameMain* main = GameMain::gameMainInstance.get();
-  eng::Node* chaHua = main ? main->getChaHuaNode() : nullptr;
+  eng::Node* chaHua = hostChaHua();
   if (chaHua && !chaHua->getParent()) addChild(chaHua, z);
   GameOther::AddChaHua(_houseIndex, this);
   waitForChaHua();
@@ -108,8 +102,7 @@ void LevelBase::waitForChaHua() {
 }
 
 void LevelBase::scheduleUpdate(float) {
-  GameMain* main = GameMain::gameMainInstance.get();
-  if (main && main->getChaHuaNode() && !_isLevelReady) return;
+  if (hostChaHua() && !_isLevelReady) return;
   unschedule(ChaHuaPollKey);
   onLevelStart();
 }
@@ -150,7 +143,18 @@ void LevelBase::moveTouch(eng::Touch* touch) {
 }
 
 eng::Node* LevelBase::hitTestTools(eng::Touch*) { return nullptr; }
-bool LevelBase::liftsOnMove(eng::Touch*) { return true; }
+bool LevelBase::liftsOnMove(eng::Touch* touch) {
+  const float sideways = std::fabs(touch->getLocation().x - _touchDownLocation.x);
+  switch (_rules.lift) {
+    case LevelRules::Lift::AnyMove:
+      return true;
+    case LevelRules::Lift::SidewaysWithin:
+      return sideways < _rules.liftSideways;
+    case LevelRules::Lift::SidewaysBeyond:
+      return sideways > _rules.liftSideways;
+  }
+  return true;
+}
 void LevelBase::decodeGameEffect(eng::Touch*) {}
 
 void LevelBase::touchEnd(eng::Touch* touch) {
@@ -173,18 +177,39 @@ bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
 }
 
 void LevelBase::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  _isMoved = true;
-  moveTouch(touch);
+  if (!touch) return;
+  const eng::Vec2 location = touch->getLocation();
+  if (_rules.moved == LevelRules::Moved::AnyMove ||
+      (location.x != _touchDownLocation.x && location.y != _touchDownLocation.y)) {
+    _isMoved = true;
+  }
+  if (acceptsMove()) moveTouch(touch);
 }
 
 void LevelBase::onTouchEnded(eng::Touch* touch, eng::Event*) { touchEnd(touch); }
 
 // A cancelled touch (the app going to the background, a system gesture) would otherwise leave
 // the tool lifted and every later touch refused; it is released like a touch that lifts.
-void LevelBase::onTouchCancelled(eng::Touch* touch, eng::Event*) { touchEnd(touch); }
+void LevelBase::onTouchCancelled(eng::Touch* touch, eng::Event*) {
+  touchEnd(touch);
+  if (_rules.cancel == LevelRules::Cancel::ReleaseAndFlyHome) onEnd(touch);
+}
 
 void LevelBase::onKeyReleased(int keyCode, eng::Event*) {
-  if (keyCode != eng::KeyCode::Back || GameScene::_houseIndex != _houseIndex || _isLeaving) return;
+  if (keyCode != eng::KeyCode::Back || host::shownHouse() != _houseIndex) return;
+  leaveLevel(House::Map, host::BackToMapSeconds);
+}
+
+bool LevelBase::leaveLevel(int houseType, int delaySeconds) {
+  if (_isLeaving) return false;
   _isLeaving = true;
-  GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
+  host::setLoading(houseType, delaySeconds);
+  return true;
+}
+
+bool LevelBase::fadeToHouse(int houseType, bool refresh, float seconds) {
+  if (_isLeaving) return false;
+  _isLeaving = true;
+  if (LevelHost* host = LevelHost::get()) host->crossFadeTo(houseType, refresh, seconds);
+  return true;
 }

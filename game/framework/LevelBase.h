@@ -1,18 +1,20 @@
 // The pattern every level screen follows, written once: how a touch is routed (menu first, then
 // the start illustration, then the level's tools), press-and-hold, blinking and faces, the back
 // key, reward badges and the timed end of a level. A level supplies its hit test and its
-// characters; it overrides a handler only where it really differs and then reuses the steps.
+// characters and one LevelRules value; it overrides a hook only for behaviour of its own.
 #pragma once
 
 #include "engine/base/Math.h"
 #include "engine/input/Touch.h"
 #include "game/framework/Actions.h"
 #include "game/framework/GameDropMediator.h"
+#include "game/framework/LevelRules.h"
 
 class LevelBase : public GameDropMediator {
  public:
   int getHouseIndex() const { return _houseIndex; }
   bool isLevelReady() const { return _isLevelReady; }
+  const LevelRules& getRules() const { return _rules; }
 
   // What the shared part of a touch down decided.
   enum class TouchDown {
@@ -61,6 +63,13 @@ class LevelBase : public GameDropMediator {
 
   // The goal is reached: a star burst after 1 s, the map after 3 s.
   void AddScene();
+  // The level switch out of this level, made once however often it is asked for (the back
+  // key during the end's wait, say); false when the level has already left.
+  bool leaveLevel(int houseType, int delaySeconds);
+  // The same through a new host and a cross-fade of `seconds` (`refresh`: the map's car starts
+  // again at its first station).
+  bool fadeToHouse(int houseType, bool refresh, float seconds);
+  bool isLeaving() const { return _isLeaving; }
 
   // The shared handlers; each is built from the steps above.
   bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -77,21 +86,19 @@ class LevelBase : public GameDropMediator {
   static constexpr float ChaHuaFadeSeconds = 1.0f;
 
  protected:
-  explicit LevelBase(int houseType) : _houseIndex(houseType) {}
+  LevelBase(int houseType, const LevelRules& rules) : _houseIndex(houseType), _rules(rules) {}
 
   // The level's tools in its fixed order: the first one under the touch, or null.
   virtual eng::Node* hitTestTools(eng::Touch* touch);
-  // Whether a move lifts the click target (some levels lift only on some moves).
+  // Whether a move lifts the click target: the rules' lift by default; a level whose tools
+  // differ overrides it.
   virtual bool liftsOnMove(eng::Touch* touch);
+  // Whether moves drag at all just now (a level may ignore them while a piece is on its way).
+  virtual bool acceptsMove() const { return true; }
   // The level's live test of the icon against its targets, on every move of a drag.
   virtual void decodeGameEffect(eng::Touch* touch);
   // Release: by default the tool flies home; a level applies a tool dropped on its target.
   virtual void touchEnd(eng::Touch* touch);
-  // Whether a missed touch on the open illustration still goes to the menu.
-  virtual bool passesMissedChaHuaTouch() const { return false; }
-  // Whether closing the illustration lets it go at once (its reference and the dimming layer
-  // before the fade, not after) and readies the level there and then.
-  virtual bool releasesChaHuaAtOnce() const { return false; }
   // The illustration's close button was hit; its fade has begun.
   virtual void onChaHuaClosing() {}
 
@@ -99,9 +106,6 @@ class LevelBase : public GameDropMediator {
   virtual eng::Node* winkCharacter() { return _character.get(); }
   // The character whose mouth changes; the shared one by default.
   virtual eng::Node* expressionCharacter() { return _character.get(); }
-  // How far the mouth shrinks before a new face, and whether the eyebrows bounce with it.
-  virtual float mouthLowScale() const { return 0.4f; }
-  virtual bool bouncesEyebrows() const { return false; }
   // Where a named face puts its pictures; the shared face group by default.
   virtual eng::Sprite* faceMouth(eng::Node* character);
   virtual eng::Sprite* faceEyebrows(eng::Node* character);
@@ -114,14 +118,13 @@ class LevelBase : public GameDropMediator {
   void waitForChaHua();
   // Ready for touches, and the blink (and random face) timers running.
   virtual void onLevelStart();
-  // Whether the level runs the random face changer.
-  virtual bool usesRandomFaces() const { return false; }
   void startFaceTimers();
 
   // Sets the mouth and eyebrow pictures, dropping what either carried.
   void setFace(eng::Node* character, const std::string& mouth, const std::string& eyebrows);
 
   int _houseIndex;
+  const LevelRules _rules;
   Actions _actions;
   eng::WeakRef<eng::Node> _character;
   bool _isLevelReady = false;

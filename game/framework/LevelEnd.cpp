@@ -1,10 +1,10 @@
 // Reward badges on unlockable tools, and the timed end of a level.
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameScene.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 #include "game/framework/LevelBase.h"
 
 namespace {
@@ -14,8 +14,6 @@ constexpr const char* BadgeName = "RewardLock";
 constexpr const char* BurstKey = "AddSceneBurst";
 constexpr const char* LeaveKey = "AddSceneLeave";
 constexpr const char* LeaveSound = "buttonup.mp3";
-constexpr int MapHouse = 0;
-constexpr int BackToMapSeconds = 1;
 
 }  // namespace
 
@@ -63,9 +61,10 @@ void LevelBase::AddScene() {
       BurstSeconds, BurstKey);
   scheduleOnce(
       [this](float) {
+        // The back key may have left during the wait: one switch per level.
+        if (isLeaving()) return;
         GameSoundManager::getInstance()->playEffect(LeaveSound);
-        _isLeaving = true;
-        GameScene::setLoading(GameScene::gameScene.get(), MapHouse, BackToMapSeconds);
+        leaveLevel(House::Map, host::BackToMapSeconds);
       },
       LeaveSeconds, LeaveKey);
 }

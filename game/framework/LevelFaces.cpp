@@ -26,7 +26,7 @@ eng::Sequence* mouthBounce(float low, eng::FiniteTimeAction* atBottom) {
 
 void LevelBase::startFaceTimers() {
   schedule([this](float dt) { winkUpdate(dt); }, FaceTimerSeconds, WinkTimerKey);
-  if (usesRandomFaces()) {
+  if (_rules.randomFaces) {
     schedule([this](float dt) { changeExpression(dt); }, FaceTimerSeconds, ExpressionTimerKey);
   }
 }
@@ -51,7 +51,7 @@ void LevelBase::changeExpression(float) {
   eng::Node* character = expressionCharacter();
   eng::Sprite* mouth = findMouthSprite(character);
   if (!mouth) return;
-  const float low = mouthLowScale();
+  const float low = _rules.mouthLowScale;
   // The shoppers walk on into the next level while this one still fades out, so the bounce can
   // end after this level is gone: its end asks first.
   eng::WeakRef<LevelBase> self(this);
@@ -59,7 +59,7 @@ void LevelBase::changeExpression(float) {
   mouth->runAction(mouthBounce(low, eng::CallFunc::create([self, face] {
     if (LevelBase* level = self.get()) level->changeMouth(face.get());
   })));
-  if (bouncesEyebrows()) {
+  if (_rules.bouncesEyebrows) {
     if (eng::Sprite* eyebrows = findEyebrowSprite(character)) eyebrows->runAction(mouthBounce(low, nullptr));
   }
 }

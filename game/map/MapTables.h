@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/core/Houses.h"
+
 namespace maptables {
 
 struct DesignPoint {
@@ -21,7 +23,9 @@ inline constexpr std::array<std::string_view, StationCount> StationNames = {"A",
                                                                           "E", "F", "G"};
 
 // The house each station opens, by station index.
-inline constexpr std::array<int, StationCount> StationHouses = {1, 5, 6, 7, 8, 9, 10};
+inline constexpr std::array<int, StationCount> StationHouses = {
+    House::Shopping, House::BusRide, House::FirstAid, House::FireRescue,
+    House::Picnic,   House::Rabbit,  House::DressUp};
 
 // The road in driving order from A to G: letters are stops, digits are bends (guai: bend).
 // There is no bend between E and F, so the digits skip 5.

@@ -8,10 +8,10 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 #include "game/map/MapTables.h"
 #include "game/map/SelectScene.h"
 
@@ -43,9 +43,7 @@ bool isStation(int index) { return index >= 0 && index < maptables::StationCount
 bool SelectScene::onTouchBegan(eng::Touch* touch, eng::Event*) {
   if (!_touchEnabled) return false;
   GameScene* host = GameScene::gameScene.get();
-  MenuLayer* menu = host ? host->getMenuLayer() : nullptr;
-  if (menu && menu->menuButton(touch, false, host->getMenuFirstFlag(), host->getMenuSecondFlag()))
-    return true;
+  if (LevelHost* seam = LevelHost::get(); seam && seam->menuButton(touch, false)) return true;
 
   const eng::Vec2 point = touch->getLocation();
   if (eng::Node* stations = _stationLayer.get()) {
@@ -71,7 +69,7 @@ bool SelectScene::onTouchBegan(eng::Touch* touch, eng::Event*) {
       }
     }
   }
-  setMenuLayerTouch(menu, touch);
+  setMenuLayerTouch(touch);
   return true;
 }
 

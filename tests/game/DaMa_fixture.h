@@ -11,7 +11,7 @@
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
 #include "game/levels/supermarket/DaMa.h"
-#include "tests/game/app_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace damatest {
 
@@ -38,18 +38,8 @@ inline std::string goodsName(int id) {
   return category + std::to_string(id);
 }
 
-class DaMaFixture : public apptest::AppFixture {
+class DaMaFixture : public leveltest::LevelFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    GameData::getInstance()->reset();
-    eng::random().seed48(7);
-  }
-  void TearDown() override {
-    GameData::getInstance()->reset();
-    AppFixture::TearDown();
-  }
-
   void prepare(const std::vector<Shopper>& shoppers) {
     GameData* data = GameData::getInstance();
     for (const Shopper& shopper : shoppers) {

@@ -10,21 +10,12 @@
 #include "game/app/GameScene.h"
 #include "game/core/GameData.h"
 #include "game/levels/supermarket/FuKuan.h"
-#include "tests/game/app_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace fukuantest {
 
-class FuKuanFixture : public apptest::AppFixture {
+class FuKuanFixture : public leveltest::LevelFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    GameData::getInstance()->reset();
-  }
-  void TearDown() override {
-    GameData::getInstance()->reset();
-    AppFixture::TearDown();
-  }
-
   // As the scanning level writes it: the hundreds digit only for a three-digit bill.
   static void leaveBill(int total) {
     GameData* data = GameData::getInstance();

@@ -175,7 +175,7 @@ TEST_F(FuKuanPayTest, TwoSecondsAfterTheLastPieceANewHostFadesInOnTheMapAtStatio
   stepSeconds(2 * Frame);
   EXPECT_TRUE(faded);
   EXPECT_FLOAT_EQ(fadeSeconds, FuKuan::FadeSeconds);
-  EXPECT_EQ(GameScene::_houseIndex, FuKuan::MapHouse);
+  EXPECT_EQ(GameScene::_houseIndex, House::Map);
   EXPECT_EQ(GameData::getInstance()->_runningTotal, 0);
   EXPECT_TRUE(GameScene::isrefresh);
   stepSeconds(FuKuan::FadeSeconds + Frame);
@@ -204,8 +204,8 @@ TEST_F(FuKuanPayTest, TheBackKeyDuringTheClosingWaitStillEndsOnTheMap) {
     pressKey(eng::KeyCode::Back);
     stepSeconds(4);
     EXPECT_GT(int(_housesBuilt.size()), built);
-    EXPECT_EQ(_housesBuilt.back(), FuKuan::MapHouse);
-    EXPECT_EQ(GameScene::_houseIndex, FuKuan::MapHouse);
+    EXPECT_EQ(_housesBuilt.back(), House::Map);
+    EXPECT_EQ(GameScene::_houseIndex, House::Map);
     GameScene* host = GameScene::gameScene.get();
     ASSERT_NE(host, nullptr);
     EXPECT_NE(dynamic_cast<SelectScene*>(host->getChildByTag(GameScene::ContentTag)), nullptr);
@@ -225,7 +225,7 @@ TEST_F(FuKuanPayTest, TheBackKeyWhilePayingReturnsToTheMapAfterOneSecond) {
   stepSeconds(2 * Frame);
   EXPECT_EQ(level(), nullptr);
   EXPECT_EQ(GameScene::gameScene.get(), till);
-  EXPECT_EQ(_housesBuilt.back(), FuKuan::MapHouse);
+  EXPECT_EQ(_housesBuilt.back(), House::Map);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(FuKuanRandomTouchTest, RandomFingersNeverGiveTwiceNorLeaveAnIconBehind) {
     }
     stepSeconds(FuKuan::LeaveSeconds + FuKuan::FadeSeconds + Frame);
     EXPECT_EQ(level(), nullptr);
-    EXPECT_EQ(GameScene::_houseIndex, FuKuan::MapHouse);
+    EXPECT_EQ(GameScene::_houseIndex, House::Map);
   }
 }
 

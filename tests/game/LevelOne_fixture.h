@@ -10,18 +10,12 @@
 #include "game/app/GameMain.h"
 #include "game/core/GameData.h"
 #include "game/levels/supermarket/LevelOne.h"
-#include "tests/game/app_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace leveltest {
 
-class LevelOneFixture : public apptest::AppFixture {
+class LevelOneFixture : public LevelFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    GameData::getInstance()->reset();
-    eng::random().seed48(7);
-  }
-
   LevelOne* open() {
     openHost(LevelOne::HouseIndex);
     return LevelOne::gameleveone.get();

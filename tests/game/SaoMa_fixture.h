@@ -13,7 +13,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameReaderManager.h"
 #include "game/levels/supermarket/SaoMa.h"
-#include "tests/game/app_fixture.h"
+#include "tests/game/level_fixture.h"
 
 namespace saomatest {
 
@@ -33,17 +33,8 @@ inline int billTotal(const Bill& bill) {
 // The order the shoppers came to the shop in: boy, teacher, second girl, first girl.
 constexpr int QueueTags[] = {3, 1, 4, 2};
 
-class SaoMaFixture : public apptest::AppFixture {
+class SaoMaFixture : public leveltest::LevelFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    GameData::getInstance()->reset();
-    eng::random().seed48(7);
-  }
-  void TearDown() override {
-    GameData::getInstance()->reset();
-    AppFixture::TearDown();
-  }
 
   // A shared character taken out of its layout, named and tagged as shopping leaves it.
   static eng::Node* shopper(int tag) {

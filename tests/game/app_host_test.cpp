@@ -43,7 +43,7 @@ TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrd
   };
   const Child expected[] = {{1111, 0}, {1112, 0}, {1113, 0}, {1114, 0}, {1115, 11}};
   const char* types[] = {"GameBGLayer", "GameMain", nullptr, "MenuLayer", "GameEffectLayer"};
-  for (int house = 0; house < HouseTable::HouseCount; ++house) {
+  for (int house = 0; house < House::Count; ++house) {
     SCOPED_TRACE(house);
     GameScene* host = openHost(house);
     ASSERT_NE(host, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/GameData.h"
+#include "game/core/Houses.h"
 #include "game/framework/CharacterFaces.h"
 #include "game/framework/LevelBase.h"
 #include "tests/game/app_fixture.h"
@@ -25,8 +26,7 @@ class FacingLevel : public LevelBase {
   using LevelBase::changeExpression;
 
  protected:
-  FacingLevel() : LevelBase(6) {}
-  bool usesRandomFaces() const override { return true; }
+  FacingLevel() : LevelBase(House::FirstAid, LevelRules{.randomFaces = true}) {}
 };
 
 // A shopper with its face group (tag 50000) holding mouth, eyebrows and eyes.

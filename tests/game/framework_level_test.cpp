@@ -1,5 +1,6 @@
 // The pattern every level shares: press-and-hold, the start illustration, blinking and faces,
 // the back key, reward badges and the timed end.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -35,7 +36,7 @@ class TestLevel : public LevelBase {
   eng::WeakRef<eng::Sprite> tool;
 
  protected:
-  explicit TestLevel(int house) : LevelBase(house) {}
+  explicit TestLevel(int house) : LevelBase(house, LevelRules{}) {}
   eng::Node* hitTestTools(eng::Touch* touch) override {
     return GameOther::getIsClickNode(tool.get(), touch->getLocation()) ? tool.get() : nullptr;
   }
@@ -395,6 +396,22 @@ TEST_F(LevelTest, TheEndBurstsStarsAfterOneSecondAndLeavesForTheMapAfterThree) {
   EXPECT_EQ(countAudio("effect", "play buttonup.mp3"), clicks + 1);
   stepSeconds(1.1);
   EXPECT_EQ(GameScene::_houseIndex, 0);
+}
+
+// The back key during the end's wait used to switch too, so the map was built twice and the
+// second build swallowed the child's next choice.
+TEST_F(LevelTest, TheBackKeyDuringTheEndsWaitLeavesOnceAndTheEndAddsNoSecondSwitch) {
+  level->AddScene();
+  stepSeconds(2);
+  pressKey(eng::KeyCode::Back);
+  ASSERT_NE(loadingPicture(), nullptr);
+  const int clicks = countAudio("effect", "play buttonup.mp3");
+  stepSeconds(LevelBase::LeaveSeconds - 2 + 1.5);
+  EXPECT_EQ(loadingPicture(), nullptr) << "no second loading picture";
+  EXPECT_EQ(std::count(_housesBuilt.begin(), _housesBuilt.end(), 0), 2)
+      << "the map of SetUp and the one the back key asked for";
+  EXPECT_EQ(countAudio("effect", "play buttonup.mp3"), clicks);
+  EXPECT_FALSE(level->leaveLevel(0, 1));
 }
 
 }  // namespace

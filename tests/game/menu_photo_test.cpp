@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/assets/Image.h"
-#include "game/core/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 #include "tests/game/menu_fixture.h"
 
 namespace {

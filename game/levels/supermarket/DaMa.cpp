@@ -1,10 +1,10 @@
+#include "game/core/LevelHost.h"
 #include "game/levels/supermarket/DaMa.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/GameScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
@@ -15,8 +15,6 @@ using namespace damadetail;
 
 namespace {
 
-constexpr int LabellingHouse = 2;
-constexpr int ScanningHouse = 3;
 constexpr int MaxShoppers = 4;
 constexpr int LayoutZ = 2;
 constexpr int ShopperZ = 1;
@@ -58,7 +56,6 @@ constexpr float CartInSeconds = 0.2f;
 constexpr float EndWaitSeconds = 0.5f;
 constexpr float EndFadeSeconds = 0.5f;
 
-constexpr float MouthLowScale = 0.6f;
 
 constexpr const char* MachineLayoutFile = "guanka1_dama.csb";
 constexpr const char* CartLayoutFile = "guanka1_dama_gouwuche.csb";
@@ -75,7 +72,19 @@ float shopperScale(const eng::Node* shopper) {
 
 }  // namespace
 
-DaMa::DaMa() : LevelBase(LabellingHouse) {}
+// The bag is lifted only by a move that stays within 50 points sideways of where the finger
+// went down; before the level is ready not even the menu hears a touch; the shopper's eyebrows
+// bounce with the mouth.
+constexpr LevelRules LabellingRules{
+    .lift = LevelRules::Lift::SidewaysWithin,
+    .liftSideways = 50,
+    .menuWaitsForReady = true,
+    .randomFaces = true,
+    .mouthLowScale = 0.6f,
+    .bouncesEyebrows = true,
+};
+
+DaMa::DaMa() : LevelBase(House::Labelling, LabellingRules) {}
 
 DaMa* DaMa::create() {
   auto* level = new DaMa();
@@ -138,7 +147,6 @@ int DaMa::currentGoodsId() const {
   return item ? item->getTag() : 0;
 }
 
-float DaMa::mouthLowScale() const { return MouthLowScale; }
 
 void DaMa::addRole() {
   auto& queue = GameData::getInstance()->_shopperQueue;
@@ -232,11 +240,10 @@ void DaMa::endLevel() {
   if (_isEnded) return;
   _isEnded = true;
   _isLevelReady = false;
-  GameScene::_houseIndex = ScanningHouse;
+  if (LevelHost* host = LevelHost::get()) host->setHouseIndex(House::Scanning);
   GameData::getInstance()->_runningTotal = 0;
   runAction(eng::Sequence::create(eng::DelayTime::create(EndWaitSeconds), eng::CallFunc::create([this] {
-    eng::Director::getInstance()->replaceSceneWithFade(
-        GameScene::createScene(GameScene::_houseIndex, false), EndFadeSeconds);
+    fadeToHouse(host::shownHouse(), false, EndFadeSeconds);
     removeAllChildren();
   })));
 }

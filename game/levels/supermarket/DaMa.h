@@ -39,7 +39,6 @@ class DaMa : public LevelBase {
   // Lifting the bag, however it happens, blanks the price to zeros while it is carried.
   void setDropTargetNode(eng::Node* node) override;
 
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
   // A cancelled touch sends a carried bag back to the machine; it never lands in the cart.
   void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
 
@@ -61,10 +60,6 @@ class DaMa : public LevelBase {
   void onExit() override;
 
   eng::Node* hitTestTools(eng::Touch* touch) override;
-  bool liftsOnMove(eng::Touch* touch) override;
-  float mouthLowScale() const override;
-  bool bouncesEyebrows() const override { return true; }
-  bool usesRandomFaces() const override { return true; }
 
  private:
   // The shopper at the machine takes its first item, or leaves at once with nothing to label.

@@ -18,28 +18,16 @@ constexpr float BagInCartOffsetX = -90;
 constexpr float BagInCartY = 210.45f;
 // The cart forgives a near miss: the bag's width and a quarter of the cart around the finger.
 constexpr float CartMarginShare = 0.25f;
-// A finger that wanders further sideways than this is not lifting the bag.
-constexpr float LiftMaxSideways = 50;
 // A release that moved at least this far leaves the display reading zeros.
 constexpr float MovedPoints = 2;
 constexpr const char* CartSound = "tiedongxi.mp3";
 
 }  // namespace
 
-bool DaMa::onTouchBegan(eng::Touch* touch, eng::Event* event) {
-  // The bag cannot be taken while its label is printing; not even the menu hears the touch.
-  if (!_isLevelReady || getClickTargetNode()) return false;
-  return LevelBase::onTouchBegan(touch, event);
-}
-
 eng::Node* DaMa::hitTestTools(eng::Touch* touch) {
   eng::Sprite* bag = getBag();
   eng::Node* front = bag ? bag->getChildByName(BagFront) : nullptr;
   return GameOther::getIsClickNode(front, touch->getLocation()) ? bag : nullptr;
-}
-
-bool DaMa::liftsOnMove(eng::Touch* touch) {
-  return std::fabs(touch->getLocation().x - _touchDownLocation.x) < LiftMaxSideways;
 }
 
 void DaMa::setDropTargetNode(eng::Node* node) {

@@ -6,9 +6,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/automation/GameStateJson.h"
 #include "game/core/GameData.h"
 #include "game/core/GameReaderManager.h"
+#include "game/framework/ScriptState.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void FuKuan::onRun() {
 
 void FuKuan::onExit() {
   gameFuKuan.reset();
-  automation::setLevelState("FuKuan", nullptr);
+  scriptstate::publish("FuKuan", nullptr);
   LevelBase::onExit();
 }
 
@@ -216,12 +216,12 @@ void FuKuan::hideMoney(eng::Node* slot) {
 
 void FuKuan::publishState() {
   // Read through the published pointer, so a level that has gone reads as empty.
-  automation::setLevelState("FuKuan", [] {
-    automation::Json state = automation::Json::object();
+  scriptstate::publish("FuKuan", [] {
+    scriptstate::Json state = scriptstate::Json::object();
     if (FuKuan* level = gameFuKuan.get()) {
       state["moneyGiven"] = level->getMoneyGiven();
       state["walletTotal"] = level->getWalletTotal();
-      automation::Json still = automation::Json::object();
+      scriptstate::Json still = scriptstate::Json::object();
       for (int value : Values) still[std::to_string(value)] = level->getStillToGive(value);
       state["stillToGive"] = still;
       state["closing"] = level->isClosing();

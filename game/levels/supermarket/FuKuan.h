@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/base/Ref.h"
+#include "game/core/Houses.h"
 #include "game/framework/LevelBase.h"
 
 class FuKuan : public LevelBase {
@@ -32,8 +33,7 @@ class FuKuan : public LevelBase {
   // This level while it is on stage.
   static inline eng::WeakRef<FuKuan> gameFuKuan;
 
-  static constexpr int HouseIndex = 4;
-  static constexpr int MapHouse = 0;
+  static constexpr int HouseIndex = House::Paying;
   // The values the till takes, in the order of its state.
   static constexpr std::array<int, 6> Values = {50, 20, 10, 1, 2, 5};
   // Heights of the drawer (chou ti) and of its slots, closed and open, in layout points.
@@ -50,7 +50,7 @@ class FuKuan : public LevelBase {
   static constexpr float CoinOffset = 60.0f;
 
  protected:
-  FuKuan() : LevelBase(HouseIndex) {}
+  FuKuan() : LevelBase(HouseIndex, LevelRules{}) {}
 
   void onRun() override;
   eng::Node* hitTestTools(eng::Touch* touch) override;

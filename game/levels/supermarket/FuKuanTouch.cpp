@@ -5,10 +5,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
-#include "game/app/GameScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 #include "game/levels/supermarket/FuKuan.h"
 
 namespace {
@@ -74,11 +74,10 @@ void FuKuan::closeDrawer() {
 }
 
 void FuKuan::leaveForMap() {
-  GameScene::_houseIndex = MapHouse;
+  if (LevelHost* host = LevelHost::get()) host->setHouseIndex(House::Map);
   GameData::getInstance()->_runningTotal = 0;
   // A new host: the map's car starts again at station A, the supermarket's.
-  eng::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(MapHouse, true),
-                                                     FadeSeconds);
+  fadeToHouse(House::Map, true, FadeSeconds);
 }
 
 void FuKuan::touchEnd(eng::Touch* touch) {

@@ -4,12 +4,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/ui/TableViewCell.h"
-#include "game/app/GameBGLayer.h"
-#include "game/app/GameMain.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
+#include "game/core/LevelHost.h"
 
 namespace {
 
@@ -32,7 +31,18 @@ constexpr const char* ScheduleUiUpdateKey = "scheduleUiUpdate";
 
 }  // namespace
 
-LevelOne::LevelOne() : LevelBase(HouseIndex) {}
+// Goods lift only on a move that changes both x and y, or by holding still; a cancelled lift
+// sends the goods home; the illustration goes at once and a missed tap on it still reaches the
+// menu.
+constexpr LevelRules ShoppingRules{
+    .moved = LevelRules::Moved::BothAxes,
+    .cancel = LevelRules::Cancel::ReleaseAndFlyHome,
+    .missedChaHuaTouchToMenu = true,
+    .releasesChaHuaAtOnce = true,
+    .randomFaces = true,
+};
+
+LevelOne::LevelOne() : LevelBase(HouseIndex, ShoppingRules) {}
 
 LevelOne* LevelOne::create() {
   auto* level = new LevelOne();
@@ -47,8 +57,8 @@ eng::Node* LevelOne::getCart() const {
 }
 
 eng::Node* LevelOne::backgroundNode() const {
-  GameBGLayer* bg = GameBGLayer::gameBGLayer.get();
-  return bg ? bg->getBackgroundNode() : nullptr;
+  LevelHost* host = LevelHost::get();
+  return host ? host->backgroundNode() : nullptr;
 }
 
 void LevelOne::onRun() {
@@ -57,14 +67,13 @@ void LevelOne::onRun() {
   setReaderUINode(aisle);
   aisle->removeFromParent();
 
-  GameMain* main = GameMain::gameMainInstance.get();
-  if (main) {
-    if (eng::Node* chaHua = main->getChaHuaNode()) {
+  if (LevelHost* host = LevelHost::get()) {
+    if (eng::Node* chaHua = host->chaHuaNode()) {
       chaHua->removeFromParent();
       addChild(chaHua, ChaHuaZ);
       chaHua->setVisible(false);
     }
-    _cartOwner = main->getLayout(MainLayout::Cart);
+    _cartOwner = host->sharedLayout(MainLayout::Cart);
   }
   if (eng::Node* cart = getCart()) cart->setPositionX(CartParkedX);
   _aisleWidth = (AisleLayoutWidth - AisleMargin) * aisle->getScale();
@@ -79,7 +88,7 @@ void LevelOne::onRun() {
   view->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
   view->reloadData();
   _aisleView = view;
-  if (GameBGLayer* bg = GameBGLayer::gameBGLayer.get()) {
+  if (eng::Node* bg = LevelHost::get() ? LevelHost::get()->backgroundLayer() : nullptr) {
     bg->addChild(view);
   } else {
     eng::log("LevelOne: no background layer; the aisle is shown by the level itself");

@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/TableView.h"
+#include "game/core/Houses.h"
 #include "game/framework/LevelBase.h"
 
 namespace eng {
@@ -31,7 +32,7 @@ class LevelOne : public LevelBase,
                  public eng::TableViewDataSource,
                  public eng::TableViewDelegate {
  public:
-  static constexpr int HouseIndex = 1;
+  static constexpr int HouseIndex = House::Shopping;
   static constexpr int ShopperCount = 4;
   static constexpr int ListLength = 4;
   static constexpr int RepeatedSlot = 3;
@@ -72,10 +73,6 @@ class LevelOne : public LevelBase,
   // A release with goods in hand sends them back to the shelf.
   void touchEnd(eng::Touch* touch) override;
 
-  // Only a move away in both x and y counts as moved (a slide along one axis keeps the hold).
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
-  // A cancelled touch lets go like a release, and whatever is still carried goes home.
-  void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
   void onExit() override;
 
   // The aisle view's single cell.
@@ -108,10 +105,7 @@ class LevelOne : public LevelBase,
   eng::Node* hitTestTools(eng::Touch* touch) override;
   // Goods lift off the shelf on any move.
   bool liftsOnMove(eng::Touch* touch) override;
-  bool passesMissedChaHuaTouch() const override { return true; }
-  bool releasesChaHuaAtOnce() const override { return true; }
   void onChaHuaClosing() override;
-  bool usesRandomFaces() const override { return true; }
 
  private:
   // The intro pan of the aisle and the background.

@@ -5,10 +5,9 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
+#include "game/core/LevelHost.h"
 #include "game/levels/supermarket/LevelOne.h"
 
 namespace {
@@ -58,15 +57,14 @@ constexpr float NextShopperDelay = 1.2f;
 constexpr float ListCloseSeconds = 0.2f;
 constexpr float StarBurstDelay = 0.8f;
 constexpr float NextLevelDelay = 2.5f;
-constexpr int LabellingHouse = 2;
 constexpr int LoadingSeconds = 1;
 constexpr eng::Vec2 StreetAfterShopping{100, 100};
 
 }  // namespace
 
 eng::Node* LevelOne::takeCharacter(int role, const char* name) {
-  GameMain* main = GameMain::gameMainInstance.get();
-  eng::Node* layout = main ? main->getLayout(Roles[role].layout) : nullptr;
+  LevelHost* host = LevelHost::get();
+  eng::Node* layout = host ? host->sharedLayout(Roles[role].layout) : nullptr;
   eng::Node* character = layout ? layout->getChildByName(name) : nullptr;
   if (!character) {
     eng::log("LevelOne: the shared layout of \"%s\" is missing", name);
@@ -191,9 +189,9 @@ void LevelOne::addscene() {
         yanhuaParticleEffect(this, eng::Vec2(win.width / 2, win.height / 2));
       }),
       eng::DelayTime::create(NextLevelDelay), eng::CallFunc::create([this] {
-        GameScene::_houseIndex = LabellingHouse;
+        if (LevelHost* host = LevelHost::get()) host->setHouseIndex(House::Labelling);
         removeAllChildren();
-        GameScene::setLoading(GameScene::gameScene.get(), LabellingHouse, LoadingSeconds);
+        leaveLevel(House::Labelling, LoadingSeconds);
       })));
 }
 

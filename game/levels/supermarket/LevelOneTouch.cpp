@@ -74,13 +74,6 @@ bool LevelOne::liftsOnMove(eng::Touch*) {
 // The shopper may come on the very next frame; the goods answer touches from now on.
 void LevelOne::onChaHuaClosing() { _isActive = true; }
 
-void LevelOne::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  if (!touch) return;
-  const eng::Vec2 location = touch->getLocation();
-  if (location.x != _touchDownLocation.x && location.y != _touchDownLocation.y) _isMoved = true;
-  moveTouch(touch);
-}
-
 void LevelOne::decodeGameEffect(eng::Touch* touch) {
   eng::Node* goods = getClickTargetNode();
   eng::Sprite* icon = getDropIcon();
@@ -142,9 +135,4 @@ void LevelOne::decodeGameEffect(eng::Touch* touch) {
 void LevelOne::touchEnd(eng::Touch* touch) {
   if (getDropTargetNode()) onDropEnd(touch);
   setClickTargetNode(nullptr);
-}
-
-void LevelOne::onTouchCancelled(eng::Touch* touch, eng::Event*) {
-  touchEnd(touch);
-  onEnd(touch);
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
-#include "game/automation/GameStateJson.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
 #include "game/framework/CharacterFaces.h"
+#include "game/framework/ScriptState.h"
 
 namespace {
 
@@ -55,7 +55,19 @@ const RolePlace* findRolePlace(int tag) {
   return nullptr;
 }
 
+// No press-and-hold: a bag is lifted only once the finger has gone more than LiftDistance
+// sideways.
+constexpr LevelRules ScanningRules{
+    .pressAndHold = false,
+    .lift = LevelRules::Lift::SidewaysBeyond,
+    .liftSideways = SaoMa::LiftDistance,
+    .randomFaces = true,
+    .mouthLowScale = 0.6f,
+};
+
 }  // namespace
+
+SaoMa::SaoMa() : LevelBase(HouseIndex, ScanningRules) {}
 
 SaoMa* SaoMa::create() {
   auto* level = new SaoMa();
@@ -97,7 +109,7 @@ void SaoMa::onRun() {
 
 void SaoMa::onExit() {
   gameSaoMa.reset();
-  automation::setLevelState("SaoMa", nullptr);
+  scriptstate::publish("SaoMa", nullptr);
   LevelBase::onExit();
 }
 
@@ -171,37 +183,13 @@ void SaoMa::runBelt() {
 
 void SaoMa::onVirtualDropEnd(eng::Touch*) {}
 
-bool SaoMa::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  switch (routeTouchDown(touch)) {
-    case TouchDown::Refuse:
-      return false;
-    case TouchDown::Claimed:
-      return true;
-    case TouchDown::Tools:
-      break;
+eng::Node* SaoMa::hitTestTools(eng::Touch* touch) {
+  eng::Node* slot = findLayoutNode(SlotName);
+  if (!slot || !_isWuPinReady) return nullptr;
+  for (eng::Node* bag : slot->getChildren()) {
+    if (GameOther::getIsChildClickNode(bag, touch->getLocation())) return bag;
   }
-  // No press-and-hold here: a bag is taken by the touch and lifted only by a sideways move.
-  if (eng::Node* slot = findLayoutNode(SlotName); slot && _isWuPinReady) {
-    for (eng::Node* bag : slot->getChildren()) {
-      if (GameOther::getIsChildClickNode(bag, touch->getLocation())) {
-        setClickTargetNode(bag);
-        passToMenu(touch);
-        return true;
-      }
-    }
-  }
-  passToMenu(touch);
-  return false;
-}
-
-void SaoMa::onTouchMoved(eng::Touch* touch, eng::Event*) {
-  _isMoved = true;
-  if (!_isWuPinReady) return;
-  moveTouch(touch);
-}
-
-bool SaoMa::liftsOnMove(eng::Touch* touch) {
-  return std::fabs(touch->getLocation().x - _touchDownLocation.x) > LiftDistance;
+  return nullptr;
 }
 
 void SaoMa::touchEnd(eng::Touch* touch) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/Houses.h"
 #include "game/framework/LevelBase.h"
 
 class SaoMa : public LevelBase {
@@ -22,8 +23,6 @@ class SaoMa : public LevelBase {
   // The drop is the scanner's business, not the base's.
   void onVirtualDropEnd(eng::Touch* touch) override;
 
-  bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
-  void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
   // Leaving the stage unpublishes the level first.
   void onExit() override;
 
@@ -38,8 +37,8 @@ class SaoMa : public LevelBase {
   // This level while it is on stage.
   static inline eng::WeakRef<SaoMa> gameSaoMa;
 
-  static constexpr int HouseIndex = 3;
-  static constexpr int PayingHouse = 4;
+  static constexpr int HouseIndex = House::Scanning;
+  static constexpr int PayingHouse = House::Paying;
   // Bags per shopper, and bags in one visit to the till.
   static constexpr int WuPinPerRole = 4;
   static constexpr int WuPinCount = 16;
@@ -48,14 +47,15 @@ class SaoMa : public LevelBase {
   static constexpr float LiftDistance = 50.0f;
 
  protected:
-  SaoMa() : LevelBase(HouseIndex) {}
+  SaoMa();
 
   void onRun() override;
-  bool liftsOnMove(eng::Touch* touch) override;
+  // A bag on the belt is taken by the touch and lifted only by a sideways move; moves do
+  // nothing while the scanner rides back.
+  eng::Node* hitTestTools(eng::Touch* touch) override;
+  bool acceptsMove() const override { return _isWuPinReady; }
   void decodeGameEffect(eng::Touch* touch) override;
   void touchEnd(eng::Touch* touch) override;
-  bool usesRandomFaces() const override { return true; }
-  float mouthLowScale() const override { return 0.6f; }
 
  private:
   eng::Node* findLayoutNode(const char* name) const;

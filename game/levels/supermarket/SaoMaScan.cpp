@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "game/app/GameScene.h"
 #include "game/core/GameData.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 #include "game/levels/supermarket/SaoMa.h"
 
 namespace {
@@ -174,6 +174,6 @@ void SaoMa::loadPaying() {
   ++data->_checkoutVisits;
   data->_scannedCount = 0;
   _wuPinIndex = 0;
-  GameScene::_houseIndex = PayingHouse;
-  if (GameScene* host = GameScene::gameScene.get()) GameScene::setLoading(host, PayingHouse, PayingDelaySeconds);
+  if (LevelHost* host = LevelHost::get()) host->setHouseIndex(PayingHouse);
+  leaveLevel(PayingHouse, PayingDelaySeconds);
 }

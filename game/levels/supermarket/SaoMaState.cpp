@@ -1,12 +1,12 @@
 // The checkout's own line in the play scripts' `data`: which bag and shopper are up, and whether
 // the bag may be taken.
-#include "game/automation/GameStateJson.h"
+#include "game/framework/ScriptState.h"
 #include "game/levels/supermarket/SaoMa.h"
 
 void SaoMa::publishState() {
   // Read through the published pointer, so a level that has gone reads as empty.
-  automation::setLevelState("SaoMa", [] {
-    automation::Json state = automation::Json::object();
+  scriptstate::publish("SaoMa", [] {
+    scriptstate::Json state = scriptstate::Json::object();
     if (SaoMa* saoMa = gameSaoMa.get()) {
       state["wuPinIndex"] = saoMa->getWuPinIndex();
       state["roleIndex"] = saoMa->getRoleIndex();

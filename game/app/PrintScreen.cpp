@@ -1,4 +1,4 @@
-#include "game/core/PrintScreen.h"
+#include "game/app/PrintScreen.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
