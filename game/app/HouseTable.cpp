@@ -5,6 +5,7 @@
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
 #include "game/levels/supermarket/SaoMa.h"
+#include "game/levels/trip/LevelThree.h"
 #include "game/map/SelectScene.h"
 
 namespace {
@@ -37,6 +38,7 @@ eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
+eng::Node* makeFirstAid(int) { return LevelThree::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
@@ -47,7 +49,7 @@ constexpr HouseEntry Houses[] = {
     {House::Scanning, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
     {House::Paying, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
     {House::BusRide, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
-    {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
+    {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeFirstAid},
     {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
     {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
     {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
