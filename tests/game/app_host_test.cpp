@@ -33,8 +33,18 @@ class SceneHostTest : public AppFixture {
 
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
-  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
-  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
+  struct Built {
+    int house;
+    const char* type;
+  };
+  // One row per house that has its level.
+  constexpr Built Levels[] = {{House::Map, "SelectScene"}, {House::Shopping, "LevelOne"},
+                              {House::Labelling, "DaMa"},  {House::Scanning, "SaoMa"},
+                              {House::Paying, "FuKuan"},   {House::FirstAid, "LevelThree"}};
+  for (const Built& built : Levels) {
+    if (built.house == house) return built.type;
+  }
+  return "PlaceholderLevel";
 }
 
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {
