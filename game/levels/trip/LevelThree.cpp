@@ -77,7 +77,8 @@ void LevelThree::onRun() {
   if (!role) eng::log("LevelThree: the boy's layout guanka3.csb is missing");
   _roleNode = role;
 
-  eng::Node* toolBox = GameReaderManager::getNodeReaderFile(ToolBoxLayout, "center", SmallScaleMode);
+  eng::Node* toolBox =
+      GameReaderManager::getNodeReaderFile(ToolBoxLayout, "center", SmallScaleMode);
   addChild(toolBox);
   _toolBoxNode = toolBox;
   eng::Node* trayLayer = GameReaderManager::getNodeReaderFile(TrayLayout, "center", SmallScaleMode);
@@ -154,7 +155,8 @@ void LevelThree::AddScene(float) {
 
 void LevelThree::addRewardIcon() {
   if (gameLevelThree.get() != this || !ADManager::getCacheRewardState()) return;
-  addRewardBadge(boxChild(Needle), NeedleRewardSlot, BadgePosition, GameData::getInstance()->_firstAidBadge);
+  addRewardBadge(boxChild(Needle), NeedleRewardSlot, BadgePosition,
+                 GameData::getInstance()->_firstAidBadge);
 }
 
 // --- touches -------------------------------------------------------------------------------
@@ -251,7 +253,8 @@ void LevelThree::decodeGameEffect(eng::Touch* touch) {
       {Bandage, [](LevelThree& l, eng::Touch* t) { l.toolsBingDai(t); }},
       {Spray, [](LevelThree& l, eng::Touch* t) { l.toolsXiaoYan(t); }},
       {Shower, [](LevelThree& l, eng::Touch* t) { l.toolsPenTou(t); }},
-      {Needle, [](LevelThree& l, eng::Touch* t) {
+      {Needle,
+       [](LevelThree& l, eng::Touch* t) {
          if (l.isHoleShut(0)) {
            l.ZhenXian2(t);
          } else {
@@ -274,7 +277,8 @@ void LevelThree::touchEnd(eng::Touch* touch) {
     onDropEndCallBack();
   } else if (target) {
     onDropEnd(touch);
-  } else if (eng::Node* clicked = getClickTargetNode(); clicked && clicked->getName() == TweezersInHand) {
+  } else if (eng::Node* clicked = getClickTargetNode();
+             clicked && clicked->getName() == TweezersInHand) {
     clicked->setVisible(false);
     if (eng::Node* tweezers = boxChild(Tweezers)) tweezers->setVisible(true);
   }
@@ -359,8 +363,9 @@ void LevelThree::BiaoqingAction(eng::Sprite* mouth) {
   if (!mouth) return;
   // A new face cuts the last bounce short, so the mouth always settles at its own size.
   mouth->stopActionByTag(FaceBounceTag);
-  eng::Action* bounce = mouth->runAction(eng::Sequence::create(
-      eng::ScaleTo::create(0.2f, FaceLow), eng::ScaleTo::create(0.2f, FaceHigh), eng::ScaleTo::create(0.1f, 1.0f)));
+  eng::Action* bounce = mouth->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, FaceLow),
+                                                               eng::ScaleTo::create(0.2f, FaceHigh),
+                                                               eng::ScaleTo::create(0.1f, 1.0f)));
   bounce->setTag(FaceBounceTag);
 }
 
@@ -402,8 +407,8 @@ void LevelThree::publishState() {
     state["spraying"] = level->_spraying;
     state["zoomedIn"] = level->_zoomedIn;
     state["stitches"] = {level->_stitchesDone[0], level->_stitchesDone[1]};
-    state["stitchStarted"] = {level->_stitchStarted[0], level->_stitchStarted[1], level->_stitchStarted[2],
-                              level->_stitchStarted[3]};
+    state["stitchStarted"] = {level->_stitchStarted[0], level->_stitchStarted[1],
+                              level->_stitchStarted[2], level->_stitchStarted[3]};
     state["levelActive"] = level->_levelActive;
     return state;
   });

@@ -33,7 +33,8 @@ class LevelThree : public LevelBase {
   static inline eng::WeakRef<LevelThree> gameLevelThree;
 
   // The five tools in the order they are due, and the completion test over them.
-  static constexpr const char* ToolOrder[] = {"niezi", "bingdai", "xiaoyanpenji", "pentou", "zhenxian"};
+  static constexpr const char* ToolOrder[] = {"niezi", "bingdai", "xiaoyanpenji", "pentou",
+                                              "zhenxian"};
   // Every tool grey except the tweezers.
   void InitgongjuColor();
   // Every 1.0 s until the illustration is gone: then the box slides in.

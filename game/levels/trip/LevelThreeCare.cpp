@@ -62,7 +62,8 @@ void LevelThree::toolsBingDai(eng::Touch* touch) {
   for (std::size_t i = 0; i < children.size() && getDropTargetNode(); ++i) {
     eng::Node* bump = children[i].get();
     eng::Node* target = getDropTargetNode();
-    if (!GameOther::getIsClickRectNode(bump, touch->getLocation(), int(target->getContentSize().width), false)) {
+    if (!GameOther::getIsClickRectNode(bump, touch->getLocation(),
+                                       int(target->getContentSize().width), false)) {
       continue;
     }
     bandageBump(bump, int(i));
@@ -81,15 +82,17 @@ void LevelThree::bandageBump(eng::Node* bump, int index) {
   if (!bandage) return;
   bandage->setVisible(true);
   GameSoundManager::getInstance()->playEffect(StickSound);
-  bandage->runAction(eng::Repeat::create(
-      eng::Sequence::create(eng::ScaleTo::create(PulseSeconds, PulseScale), eng::ScaleTo::create(PulseSeconds, 1.0f)),
-      PulseTimes));
+  bandage->runAction(
+      eng::Repeat::create(eng::Sequence::create(eng::ScaleTo::create(PulseSeconds, PulseScale),
+                                                eng::ScaleTo::create(PulseSeconds, 1.0f)),
+                          PulseTimes));
   setClickTargetNode(nullptr);
   setDropTargetNode(nullptr);
   eng::WeakRef<eng::Node> bumpRef(bump);
   eng::WeakRef<eng::Node> bandageRef(bandage);
-  scheduleOnce([this, bumpRef, bandageRef](float) { returnBandage(bumpRef.get(), bandageRef.get()); },
-               BandageStaySeconds, name);
+  scheduleOnce(
+      [this, bumpRef, bandageRef](float) { returnBandage(bumpRef.get(), bandageRef.get()); },
+      BandageStaySeconds, name);
 }
 
 void LevelThree::returnBandage(eng::Node* bump, eng::Node* bandage) {
@@ -103,7 +106,8 @@ void LevelThree::returnBandage(eng::Node* bump, eng::Node* bandage) {
     // The tool shows again before the copy goes: nothing after a removal runs.
     copy->runAction(eng::Sequence::create(eng::MoveTo::create(FlightSeconds, tool->getPosition()),
                                           eng::CallFunc::create([toolRef] {
-                                            if (eng::Node* node = toolRef.get()) node->setVisible(true);
+                                            if (eng::Node* node = toolRef.get())
+                                              node->setVisible(true);
                                           }),
                                           eng::RemoveSelf::create()));
   } else if (tool) {
@@ -129,10 +133,11 @@ void LevelThree::fadeStep(eng::Node* target, void (*finished)(LevelThree&, eng::
     if (step.last) {
       eng::WeakRef<LevelThree> self(this);
       eng::WeakRef<eng::Node> faded(target);
-      action = target->runAction(eng::Sequence::create(fade, eng::CallFunc::create([self, faded, finished] {
-        LevelThree* level = self.get();
-        if (level && faded) finished(*level, faded.get());
-      })));
+      action = target->runAction(
+          eng::Sequence::create(fade, eng::CallFunc::create([self, faded, finished] {
+                                  LevelThree* level = self.get();
+                                  if (level && faded) finished(*level, faded.get());
+                                })));
     } else {
       action = target->runAction(fade);
     }
@@ -161,7 +166,8 @@ void LevelThree::toolsXiaoYan(eng::Touch* touch) {
       _sprayFacePending = false;
       MouthZhengChang(_boy.get());
       // The mist stays on the icon and goes with it; it keeps its drawn size at any scale.
-      eng::ParticleSystem* mist = eng::ParticleSystem::create(GameOther::getPlatformPlist(SprayParticle));
+      eng::ParticleSystem* mist =
+          eng::ParticleSystem::create(GameOther::getPlatformPlist(SprayParticle));
       icon->addChild(mist);
       mist->setPosition(icon->getContentSize().width * 0.5f - MistLeft * ss,
                         icon->getContentSize().height - MistDown * ss);
@@ -202,13 +208,15 @@ void LevelThree::toolsPenTou(eng::Touch* touch) {
   const float sine = std::sin(ShowerDegrees * Radians);
   const float cosine = std::cos(ShowerDegrees * Radians);
   const eng::Vec2 location = touch->getLocation();
-  const eng::Vec2 nozzle(
-      location.x - (size.width * (1 - anchor.y) * sine * toParent.x + size.width * anchor.x * sine * s),
-      location.y - (size.height * (1 - anchor.y) * cosine * toParent.y - size.height * anchor.x * sine * s + NozzleDrop));
+  const eng::Vec2 nozzle(location.x - (size.width * (1 - anchor.y) * sine * toParent.x +
+                                       size.width * anchor.x * sine * s),
+                         location.y - (size.height * (1 - anchor.y) * cosine * toParent.y -
+                                       size.height * anchor.x * sine * s + NozzleDrop));
 
   if (!_spraying) {
     _spraying = true;
-    eng::ParticleSystem* water = eng::ParticleSystem::create(GameOther::getPlatformPlist(WaterParticle));
+    eng::ParticleSystem* water =
+        eng::ParticleSystem::create(GameOther::getPlatformPlist(WaterParticle));
     water->setScale(GameOther::getWindwoWidthScale());
     addChild(water);
     water->resetSystem();

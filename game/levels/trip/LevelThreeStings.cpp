@@ -14,7 +14,8 @@ using namespace levelthree;
 namespace {
 
 // The stings' own places on the boy, for a sting the tweezers let go of.
-constexpr eng::Vec2 StingHomes[LevelThree::TargetCount] = {{375, 636}, {579.98f, 495.44f}, {632, 381}};
+constexpr eng::Vec2 StingHomes[LevelThree::TargetCount] = {
+    {375, 636}, {579.98f, 495.44f}, {632, 381}};
 constexpr eng::Vec2 TrayStop{655.5f, 111};
 constexpr eng::Vec2 TrayArrow{600.5f, 111};
 constexpr float TrayInSeconds = 0.2f;
@@ -55,7 +56,8 @@ void LevelThree::toolsNieZi(eng::Touch* touch) {
     const bool leaving = tray && tray->getActionByTag(TrayLeaveTag);
     if (!tray || (tray->isVisible() && !leaving)) return;
     // A tray on its way out turns back from where it is.
-    if (!tray->isVisible()) tray->setPositionX(_trayHome.x + tray->getContentSize().width * tray->getScaleX());
+    if (!tray->isVisible())
+      tray->setPositionX(_trayHome.x + tray->getContentSize().width * tray->getScaleX());
     tray->setVisible(true);
     tray->stopAllActions();
     tray->runAction(eng::EaseBackIn::create(eng::MoveTo::create(TrayInSeconds, TrayStop)));
@@ -96,16 +98,17 @@ void LevelThree::dropStingInTray(eng::Node* sting) {
   eng::Node* inTray = firstChild(tray);
   eng::Node* parent = sting->getParent();
   eng::Vec2 drop = sting->getPosition();
-  if (inTray && parent) drop = parent->convertToNodeSpace(tray->convertToWorldSpace(inTray->getPosition()));
+  if (inTray && parent)
+    drop = parent->convertToNodeSpace(tray->convertToWorldSpace(inTray->getPosition()));
   _stingLanding = true;
   eng::WeakRef<LevelThree> self(this);
   eng::WeakRef<eng::Node> landing(sting);
-  sting->runAction(eng::Sequence::create(
-      eng::MoveBy::create(StingLiftSeconds, StingLift), eng::MoveTo::create(StingDropSeconds, drop),
-      eng::CallFunc::create([self, landing] {
-        LevelThree* level = self.get();
-        if (level && landing) level->landSting(landing.get());
-      })));
+  sting->runAction(eng::Sequence::create(eng::MoveBy::create(StingLiftSeconds, StingLift),
+                                         eng::MoveTo::create(StingDropSeconds, drop),
+                                         eng::CallFunc::create([self, landing] {
+                                           LevelThree* level = self.get();
+                                           if (level && landing) level->landSting(landing.get());
+                                         })));
   scheduleTrayLeave(TrayLeaveDelay);
 }
 
@@ -167,8 +170,8 @@ void LevelThree::panziMoveout() {
   eng::WeakRef<eng::Node> inTray(firstChild(tray));
   const eng::Vec2 away(_trayHome.x + tray->getContentSize().width * tray->getScaleX(), _trayHome.y);
   eng::Action* leave = tray->runAction(
-      eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(TrayOutSeconds, away)), eng::Hide::create(),
-                            eng::CallFunc::create([inTray] {
+      eng::Sequence::create(eng::EaseBackOut::create(eng::MoveTo::create(TrayOutSeconds, away)),
+                            eng::Hide::create(), eng::CallFunc::create([inTray] {
                               if (eng::Node* node = inTray.get()) node->setVisible(false);
                             })));
   leave->setTag(TrayLeaveTag);

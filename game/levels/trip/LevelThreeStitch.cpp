@@ -122,7 +122,8 @@ void LevelThree::stitchHole(int hole, eng::Touch* touch) {
       })));
 }
 
-eng::Vec2 LevelThree::stitchTestPoint(int hole, int stitch, const eng::Vec2& touch, eng::Sprite* icon) const {
+eng::Vec2 LevelThree::stitchTestPoint(int hole, int stitch, const eng::Vec2& touch,
+                                      eng::Sprite* icon) const {
   const float h = icon->getContentSize().height;
   const eng::Vec2 anchor = icon->getAnchorPoint();
   const eng::Vec2 s = GameOther::getNodeToParentScale(icon);
@@ -132,7 +133,8 @@ eng::Vec2 LevelThree::stitchTestPoint(int hole, int stitch, const eng::Vec2& tou
     case TestPoint::FirstOdd:
       return {touch.x + h * (9 - ax) * cosd(38) * s.x, touch.y + h * ay * sind(38) * s.y};
     case TestPoint::FirstEven:
-      return {touch.x - (h + (ax + 9) * FirstEvenReach * cosd(40) * s.x), touch.y - h * ay * sind(40) * s.y};
+      return {touch.x - (h + (ax + 9) * FirstEvenReach * cosd(40) * s.x),
+              touch.y - h * ay * sind(40) * s.y};
     case TestPoint::SecondOdd:
       return {touch.x - (h * (ax + 9) * -cosd(51) * s.x - SecondOddShiftX),
               touch.y + h * ay * sind(51) * s.y + SecondOddShiftY};
@@ -157,14 +159,16 @@ void LevelThree::zoomIn(int hole) {
   _zoom = Zoom::Growing;
   eng::WeakRef<LevelThree> self(this);
   boy->stopAllActions();
-  boy->runAction(eng::Sequence::create(eng::ScaleTo::create(ZoomSeconds, ZoomScale), eng::CallFunc::create([self, hole] {
-    LevelThree* level = self.get();
-    if (!level) return;
-    level->_zoom = Zoom::Zoomed;
-    level->_zoomedIn = true;
-    // Only a needle still in the hand turns to the stitch; one back in the box has no copy.
-    if (eng::Sprite* icon = level->heldNeedle()) level->poseNeedle(icon, hole, level->availableStitch(hole));
-  })));
+  boy->runAction(eng::Sequence::create(
+      eng::ScaleTo::create(ZoomSeconds, ZoomScale), eng::CallFunc::create([self, hole] {
+        LevelThree* level = self.get();
+        if (!level) return;
+        level->_zoom = Zoom::Zoomed;
+        level->_zoomedIn = true;
+        // Only a needle still in the hand turns to the stitch; one back in the box has no copy.
+        if (eng::Sprite* icon = level->heldNeedle())
+          level->poseNeedle(icon, hole, level->availableStitch(hole));
+      })));
 }
 
 void LevelThree::zoomOut() {
@@ -174,15 +178,17 @@ void LevelThree::zoomOut() {
   _zoom = Zoom::Shrinking;
   eng::WeakRef<LevelThree> self(this);
   boy->stopAllActions();
-  boy->runAction(eng::Sequence::create(eng::ScaleTo::create(ZoomSeconds, 1.0f), eng::CallFunc::create([self] {
-    if (LevelThree* level = self.get()) level->_zoom = Zoom::Rest;
-  })));
+  boy->runAction(
+      eng::Sequence::create(eng::ScaleTo::create(ZoomSeconds, 1.0f), eng::CallFunc::create([self] {
+                              if (LevelThree* level = self.get()) level->_zoom = Zoom::Rest;
+                            })));
 }
 
 void LevelThree::stitchDone(int hole, int stitch) {
   _stitchesDone[hole] = stitch;
   if (eng::Node* node = holeNode(hole)) {
-    if (eng::Node* guide = node->getChildByName(HoleStitches[hole][stitch - 1].guide)) guide->setVisible(false);
+    if (eng::Node* guide = node->getChildByName(HoleStitches[hole][stitch - 1].guide))
+      guide->setVisible(false);
   }
   _stitchStarted[stitch - 1] = false;
   if (stitch < StitchCount) {
@@ -192,7 +198,8 @@ void LevelThree::stitchDone(int hole, int stitch) {
     const Stitch& next = HoleStitches[hole][stitch];
     icon->setVisible(false);
     icon->setAnchorPoint({next.anchorX, 0});
-    icon->runAction(eng::Sequence::create(eng::RotateTo::create(next.turnSeconds, next.rotation), eng::Show::create()));
+    icon->runAction(eng::Sequence::create(eng::RotateTo::create(next.turnSeconds, next.rotation),
+                                          eng::Show::create()));
     return;
   }
   setClickTargetNode(nullptr);
@@ -208,7 +215,8 @@ void LevelThree::stitchDone(int hole, int stitch) {
 eng::Sprite* LevelThree::heldNeedle() const {
   eng::Sprite* icon = getDropIcon();
   eng::Node* target = getDropTargetNode();
-  if (!icon || !target || target->getName() != Needle || icon->getActionByTag(FlightTag)) return nullptr;
+  if (!icon || !target || target->getName() != Needle || icon->getActionByTag(FlightTag))
+    return nullptr;
   return icon;
 }
 

@@ -27,9 +27,12 @@ class FirstAidFixture : public leveltest::LevelFixture {
 
   // A node's own place (its anchor point) in window points.
   static eng::Vec2 placeOf(const eng::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
   }
-  eng::Node* items(const char* group) const { return level()->getBodyItems()->getChildByName(group); }
+  eng::Node* items(const char* group) const {
+    return level()->getBodyItems()->getChildByName(group);
+  }
   eng::Node* item(const char* group, const std::string& name) const {
     eng::Node* parent = items(group);
     return parent ? parent->getChildByName(name) : nullptr;
@@ -54,7 +57,9 @@ class FirstAidFixture : public leveltest::LevelFixture {
   void release() { touchUp(_finger); }
 
   // The tweezers' tip sits up and to the left of the finger.
-  eng::Vec2 tweezersOn(const eng::Node* target) const { return placeOf(target) + eng::Vec2(20, -20); }
+  eng::Vec2 tweezersOn(const eng::Node* target) const {
+    return placeOf(target) + eng::Vec2(20, -20);
+  }
   // Pulls sting `i` with the tweezers already in hand.
   void pull(int i) { moveTo(tweezersOn(item("mifengci", "mifengci" + std::to_string(i)))); }
   // The tray has slid in: the held sting goes over it.
@@ -97,7 +102,8 @@ class FirstAidFixture : public leveltest::LevelFixture {
   void sprayAll() {
     lift("xiaoyanpenji");
     for (int i = 1; i <= LevelThree::TargetCount; ++i) {
-      if (eng::Node* wound = item("shangkou", "shangkou" + std::to_string(i))) workOn(sprayOn(wound));
+      if (eng::Node* wound = item("shangkou", "shangkou" + std::to_string(i)))
+        workOn(sprayOn(wound));
     }
     stepSeconds(0.5);
     release();
@@ -123,8 +129,14 @@ class FirstAidFixture : public leveltest::LevelFixture {
   }
   // First touch and then touch of each stitch, by hole.
   static constexpr const char* Points[2][4][2] = {
-      {{"qidian1", "zhongdian1"}, {"zhongdian2", "qiandian2"}, {"qiandian3", "zhongdian3"}, {"qiandian4", "zhongdian4"}},
-      {{"qidian1", "zhongdian1"}, {"zhongdian2", "qidian2"}, {"qidian3", "zhongdian3"}, {"zhongdian4", "qidian4"}},
+      {{"qidian1", "zhongdian1"},
+       {"zhongdian2", "qiandian2"},
+       {"qiandian3", "zhongdian3"},
+       {"qiandian4", "zhongdian4"}},
+      {{"qidian1", "zhongdian1"},
+       {"zhongdian2", "qidian2"},
+       {"qidian3", "zhongdian3"},
+       {"zhongdian4", "qidian4"}},
   };
   // The needle in hand over hole h until the boy has grown.
   void zoomOver(int h) {

@@ -43,7 +43,8 @@ class FirstAidRough : public firstaidtest::FirstAidFixture {
         const int h = level()->getStitchesDone(0) < LevelThree::StitchCount ? 0 : 1;
         lift("zhenxian");
         zoomOver(h);
-        for (int stitch = level()->getStitchesDone(h) + 1; stitch <= LevelThree::StitchCount; ++stitch) {
+        for (int stitch = level()->getStitchesDone(h) + 1; stitch <= LevelThree::StitchCount;
+             ++stitch) {
           makeStitch(h, stitch);
         }
         stepSeconds(0.4);
@@ -114,7 +115,9 @@ TEST_F(FirstAidRough, RandomTouchesNeverStickTheLevel) {
     SCOPED_TRACE(seed);
     start();
     eng::Random hands(seed);
-    auto somewhere = [&] { return eng::Vec2(float(hands.randomInt(0, 767)), float(hands.randomInt(0, 900))); };
+    auto somewhere = [&] {
+      return eng::Vec2(float(hands.randomInt(0, 767)), float(hands.randomInt(0, 900)));
+    };
     for (int i = 0; i < 250; ++i) {
       const eng::Vec2 from = somewhere();
       const int id = hands.randomInt(0, 4) == 0 ? 1 : 0;

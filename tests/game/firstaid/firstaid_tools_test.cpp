@@ -39,8 +39,10 @@ TEST_F(FirstAidTools, TheSurprisedFaceAtATouchIsTheBoysOwn) {
   start();
   touchDown(centreOf(tool("niezi")));
   EXPECT_EQ(mouthPicture(), "jingya_mouth_boy_renwu.png");
-  auto* eyebrows = dynamic_cast<eng::Sprite*>(
-      level()->getBoyRenwu()->getChildByName("eyebrows_boy_renwu")->getChildByName("nanguo_eyebrows"));
+  auto* eyebrows = dynamic_cast<eng::Sprite*>(level()
+                                                  ->getBoyRenwu()
+                                                  ->getChildByName("eyebrows_boy_renwu")
+                                                  ->getChildByName("nanguo_eyebrows"));
   ASSERT_NE(eyebrows, nullptr);
   EXPECT_EQ(eyebrows->getTexture()->getName(), "jingya_eyebrows_boy_renwu.png");
   // A tap puts the tweezers back in the box.
