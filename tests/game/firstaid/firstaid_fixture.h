@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Sprite.h"
+#include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
 #include "game/levels/trip/LevelThree.h"
 #include "tests/game/level_fixture.h"
@@ -56,9 +57,11 @@ class FirstAidFixture : public leveltest::LevelFixture {
   }
   void release() { touchUp(_finger); }
 
-  // The tweezers' tip sits up and to the left of the finger.
+  static float big() { return GameOther::getWindowBigScale(); }
+  static float small() { return GameOther::getWindowSmallScale(); }
+  // The tweezers' tip sits up and to the left of the finger, by half its touch box.
   eng::Vec2 tweezersOn(const eng::Node* target) const {
-    return placeOf(target) + eng::Vec2(20, -20);
+    return placeOf(target) + eng::Vec2(20, -20) * big();
   }
   // Pulls sting `i` with the tweezers already in hand.
   void pull(int i) { moveTo(tweezersOn(item("mifengci", "mifengci" + std::to_string(i)))); }
@@ -90,8 +93,12 @@ class FirstAidFixture : public leveltest::LevelFixture {
     }
   }
   // The spray's test point lies left of and above the finger, the water's nozzle left and below.
-  eng::Vec2 sprayOn(const eng::Node* wound) const { return placeOf(wound) + eng::Vec2(50, -21); }
-  eng::Vec2 waterOn(const eng::Node* spot) const { return placeOf(spot) + eng::Vec2(41, 44); }
+  eng::Vec2 sprayOn(const eng::Node* wound) const {
+    return placeOf(wound) + eng::Vec2(50 * small(), 20 * small() - 41);
+  }
+  eng::Vec2 waterOn(const eng::Node* spot) const {
+    return placeOf(spot) + eng::Vec2(41 * big(), 4 * big() + 40);
+  }
   // Keeps the tool on a target with small moves until it has faded away.
   void workOn(eng::Vec2 p, double seconds = 1.8) {
     for (int k = 0; k * 0.1 < seconds; ++k) {

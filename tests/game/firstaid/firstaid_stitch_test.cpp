@@ -122,6 +122,19 @@ TEST_F(FirstAidStitch, TheLastStitchLetGoMidNarrowingStillPutsTheNeedleAwayAndEn
   EXPECT_EQ(_housesBuilt, std::vector<int>{House::Map});
 }
 
+// On a tall phone window the layouts are scaled and centred: every place the level works with
+// is still where the child sees it, and the whole level plays through to the map.
+TEST_F(FirstAidStitch, TheWholeLevelPlaysThroughOnAPhoneSizedWindow) {
+  startEngine({1080, 1920});
+  toTheNeedle();
+  mendHole(0);
+  mendHole(1);
+  EXPECT_FALSE(isOpen("zhenxian"));
+  EXPECT_EQ(mouthPicture(), "gaoxing_mouth_boy_renwu.png");
+  stepSeconds(5);
+  EXPECT_EQ(_housesBuilt.back(), House::Map);
+}
+
 // The hint sits at the hole on screen, not at the hole's own position inside its group.
 TEST_F(FirstAidStitch, TheNeedleHintPointsAtTheFirstOpenHoleOnScreen) {
   start();
