@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Set up what is missing, build what changed, then start the game (./run.sh [ARGS...])
-# or run the whole test suite (./run.sh test), sanitizer build included.
+# or run the whole test suite (./run.sh test), sanitizer build included, with a short soak and
+# the fuzzers for a short while where clang is installed. ./run.sh soak [EVENTS] runs random
+# fingers over every house long; ./run.sh fuzz [SECONDS] runs the fuzzers long.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,13 +35,41 @@ build() { # build DIR [cmake args...]
   cmake --build "$dir" -j "$jobs" >&2
 }
 
-if [ "${1:-}" = "test" ]; then
+# The parsers' fuzzers need clang's libFuzzer; without clang they are skipped with a line.
+fuzz() { # fuzz SECONDS
+  if ! command -v clang++ >/dev/null 2>&1; then
+    echo "run.sh: clang++ is not installed; the fuzzers are skipped" >&2
+    return 0
+  fi
+  if [ ! -f build-fuzz/CMakeCache.txt ]; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DSCHOOLTRIP_FUZZ=ON >&2
+  fi
+  cmake --build build-fuzz -j "$jobs" --target fuzz_layout fuzz_particles fuzz_skeleton \
+    fuzz_playscript fuzz_image >&2
+  tests/fuzz/run_fuzzers.sh build-fuzz "$1"
+}
+
+sanitized() { # sanitized COMMAND...: under the sanitizer build's settings
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    SCHOOLTRIP_SOURCE_ASSETS="$PWD/assets" SCHOOLTRIP_GENERATED_ASSETS="$PWD/build-asan/generated_assets" \
+    "$@"
+}
+
+if [ "${1:-}" = "fuzz" ]; then
+  build build
+  fuzz "${2:-300}"
+elif [ "${1:-}" = "soak" ]; then
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  sanitized tests/soak/soak.sh build-asan/schooltrip "${2:-1000000}"
+elif [ "${1:-}" = "test" ]; then
   shift
   build build
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
   build build-asan -DSCHOOLTRIP_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+  sanitized ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+  sanitized tests/soak/soak.sh build-asan/schooltrip 2700
+  fuzz 20
 else
   build build
   exec ./build/schooltrip "$@"

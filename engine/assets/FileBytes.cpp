@@ -43,6 +43,14 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string& e
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  // Only a regular file is replaced: a FIFO, a device, a folder or a link at the path is left
+  // alone (the rename would put our file in its place).
+  std::error_code statError;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, statError);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "something other than a regular file is there; it is left alone";
+    return false;
+  }
   // Named per process: two programs saving the same picture must not write into one temp file.
   std::string temp = path + "." + std::to_string(::getpid()) + ".partial";
   {

@@ -4,8 +4,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <climits>
+
 #include "engine/assets/AssetIndex.h"
-#include "engine/assets/TextPosition.h"
+#include "engine/assets/AssetLimits.h"
+#include "engine/assets/BoundedJson.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -32,14 +35,26 @@ struct LayoutFault {
   std::string where, what;
 };
 
+// A number a node can take: finite and within the asset limits.
+bool isSane(const Json& v) { return v.is_number() && limits::isSaneNumber(v.get<double>()); }
+
 std::optional<Vec2> readPair(const Json& v) {
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
+  if (!v.is_array() || v.size() != 2 || !isSane(v[0]) || !isSane(v[1])) return std::nullopt;
   return Vec2(v[0].get<float>(), v[1].get<float>());
 }
 
+std::optional<int> readInt(const Json& v) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t(INT_MAX)
+                             : (v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX))
+    return std::nullopt;
+  return int(v.get<std::int64_t>());
+}
+
 std::optional<uint8_t> readByte(const Json& v) {
-  if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 255) return std::nullopt;
-  return uint8_t(v.get<int>());
+  std::optional<int> i = readInt(v);
+  if (!i || *i < 0 || *i > 255) return std::nullopt;
+  return uint8_t(*i);
 }
 
 // Each applier returns an empty view on success, else what the field should have been.
@@ -58,7 +73,7 @@ std::string_view applyCapInsets(Node* node, const Json& v) {
   if (!nine) return "only for Scale9Sprite";
   if (!v.is_array() || v.size() != 4) return "[x, y, width, height]";
   for (const Json& n : v)
-    if (!n.is_number()) return "[x, y, width, height]";
+    if (!isSane(n)) return "[x, y, width, height]";
   nine->setCapInsets(Rect(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()));
   return {};
 }
@@ -77,14 +92,16 @@ std::string_view applyName(Node* node, const Json& v) {
 }
 
 std::string_view applyTag(Node* node, const Json& v) {
-  if (!v.is_number_integer()) return "a whole number";
-  node->setTag(v.get<int>());
+  std::optional<int> tag = readInt(v);
+  if (!tag) return "a whole number";
+  node->setTag(*tag);
   return {};
 }
 
 std::string_view applyZ(Node* node, const Json& v) {
-  if (!v.is_number_integer()) return "a whole number";
-  node->setLocalZOrder(v.get<int>());
+  std::optional<int> z = readInt(v);
+  if (!z) return "a whole number";
+  node->setLocalZOrder(*z);
   return {};
 }
 
@@ -103,18 +120,18 @@ std::string_view applyAnchor(Node* node, const Json& v) {
 }
 
 std::string_view applyScale(Node* node, const Json& v) {
-  if (v.is_number()) {
+  if (isSane(v)) {
     node->setScale(v.get<float>());
     return {};
   }
   auto p = readPair(v);
-  if (!p) return "a number or [sx, sy]";
+  if (!p) return "a number or [sx, sy] within a million";
   node->setScale(p->x, p->y);
   return {};
 }
 
 std::string_view applyRotation(Node* node, const Json& v) {
-  if (!v.is_number()) return "a number of degrees";
+  if (!isSane(v)) return "a number of degrees";
   node->setRotation(v.get<float>());
   return {};
 }
@@ -181,7 +198,8 @@ class Builder {
     if (!entry.is_object()) return fail(where, "a node must be an object, found " + typeOf(entry));
     std::string type = "Node";
     if (auto t = entry.find("type"); t != entry.end()) {
-      if (!t->is_string()) return fail(where, "\"type\" must be a string, found " + t->dump());
+      if (!t->is_string())
+        return fail(where, "\"type\" must be a string, found " + detail::describeJson(*t));
       type = t->get<std::string>();
     }
     auto factory = factories().find(type);
@@ -199,7 +217,7 @@ class Builder {
       if (!expected.empty())
         log("layout %s: %s: field \"%s\" ignored: expected %.*s, found %s", _file.c_str(),
             where.c_str(), std::string(field.key).c_str(), int(expected.size()), expected.data(),
-            value->dump().c_str());
+            detail::describeJson(*value).c_str());
     }
     auto children = entry.find("children");
     if (children == entry.end()) return node;
@@ -234,13 +252,6 @@ class Builder {
   LayoutFault _fault;
 };
 
-// nlohmann's message repeats the position we print ourselves; keep only what went wrong.
-std::string parseProblem(const std::string& what) {
-  size_t column = what.find("column ");
-  size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
 }  // namespace
 
 Node* LayoutReader::load(const std::string& name) {
@@ -253,17 +264,14 @@ Node* LayoutReader::load(const std::string& name) {
 }
 
 Node* LayoutReader::loadFromText(const std::string& text, const std::string& name) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    detail::TextPosition at = detail::textPositionOfParseError(text, e.byte);
-    log("layout %s: line %zu, column %zu: %s", name.c_str(), at.line, at.column,
-        parseProblem(e.what()).c_str());
+  std::string error;
+  std::optional<Json> root = detail::parseBoundedJson(text, error);
+  if (!root) {
+    log("layout %s: %s", name.c_str(), error.c_str());
     return Node::create();
   }
   Builder builder(name);
-  if (Node* node = builder.build(root, "root")) return node;
+  if (Node* node = builder.build(*root, "root")) return node;
   log("layout %s: %s: %s", name.c_str(), builder.fault().where.c_str(), builder.fault().what.c_str());
   return Node::create();
 }

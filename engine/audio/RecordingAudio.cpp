@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/assets/AssetIndex.h"
+#include "engine/base/Log.h"
+
 namespace eng {
 
 std::string formatVolume(float volume) {
@@ -15,7 +18,13 @@ void RecordingAudio::record(const char* kind, std::string text) {
   if (_listener) _listener(_events.back());
 }
 
+void RecordingAudio::resolve(const std::string& file) {
+  if (AssetIndex::getInstance().findAnyExtension(file)) return;
+  if (_reported.insert(file).second) log("audio: missing sound %s", file.c_str());
+}
+
 void RecordingAudio::playBackgroundMusic(const std::string& file, bool loop) {
+  resolve(file);
   _music = file;
   _musicLoop = loop;
   _musicPaused = false;
@@ -43,9 +52,13 @@ void RecordingAudio::setBackgroundMusicVolume(float volume) {
   record("music", "volume " + formatVolume(_musicVolume));
 }
 
-void RecordingAudio::preloadEffect(const std::string& file) { record("effect", "preload " + file); }
+void RecordingAudio::preloadEffect(const std::string& file) {
+  resolve(file);
+  record("effect", "preload " + file);
+}
 
 unsigned RecordingAudio::playEffect(const std::string& file, bool loop, float, float, float) {
+  resolve(file);
   unsigned id = _nextId++;
   _active.insert(id);
   record("effect", (loop ? "loop " : "play ") + file + " id=" + std::to_string(id));

@@ -1,4 +1,5 @@
-// An audio engine that plays nothing and writes every call down as a play-script event.
+// An audio engine that plays nothing and writes every call down as a play-script event. It still
+// looks every file up in the asset pack, as the real one does, so a missing sound shows headless.
 #pragma once
 
 #include <functional>
@@ -53,6 +54,8 @@ class RecordingAudio final : public AudioEngine {
 
  private:
   void record(const char* kind, std::string text);
+  // Logs "audio: missing sound FILE" the first time a file is not in the asset pack.
+  void resolve(const std::string& file);
 
   std::vector<AudioEvent> _events;
   Listener _listener;
@@ -64,6 +67,7 @@ class RecordingAudio final : public AudioEngine {
   bool _effectsPaused = false;
   unsigned _nextId = 1;
   std::set<unsigned> _active;
+  std::set<std::string> _reported;
 };
 
 // The short fixed form volumes are printed in ("1", "0.5", "0.25").

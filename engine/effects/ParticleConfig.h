@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/effects/PlistReader.h"
 
@@ -44,7 +45,9 @@ struct ParticleConfig {
   float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
   float rotatePerSecond = 0, rotatePerSecondVar = 0;
 
-  static ParticleConfig fromPlist(const PlistDict& dict);
+  // Values that are not finite numbers in range keep their defaults, and a pool larger than
+  // the limit is cut to it; each such problem is added to `problems` with its line and column.
+  static ParticleConfig fromPlist(const PlistDict& dict, std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace eng::detail

@@ -52,7 +52,9 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     log("particle file %s does not parse: %s", file.c_str(), error.c_str());
     return false;
   }
-  _config = detail::ParticleConfig::fromPlist(*dict);
+  std::vector<std::string> problems;
+  _config = detail::ParticleConfig::fromPlist(*dict, &problems);
+  for (const std::string& problem : problems) log("particle file %s: %s", file.c_str(), problem.c_str());
   setPosition(Vec2(_config.sourceX, _config.sourceY));
   _texture = _config.textureName.empty() ? detail::defaultParticleTexture()
                                          : TextureCache::getInstance().addImage(_config.textureName);

@@ -2,15 +2,48 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "engine/assets/AssetLimits.h"
+#include "engine/assets/TextPosition.h"
 
 namespace eng::detail {
 
 namespace {
 
-PlistValue readValue(const pugi::xml_node& node) {
+std::string at(const std::string& xml, std::ptrdiff_t offset) {
+  const TextPosition p = textPositionAt(xml, offset < 0 ? 0 : std::size_t(offset));
+  return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+}
+
+// The deepest element below `node`, walked without recursion; the first element beyond the
+// nesting limit, or an empty node.
+pugi::xml_node tooDeep(const pugi::xml_node& root) {
+  pugi::xml_node node = root.first_child();
+  int depth = 1;
+  while (node && depth > 0) {
+    if (node.type() == pugi::node_element && depth > limits::MaxNesting) return node;
+    if (node.first_child()) {
+      node = node.first_child();
+      ++depth;
+      continue;
+    }
+    while (node && !node.next_sibling() && depth > 0) {
+      node = node.parent();
+      --depth;
+    }
+    if (node && depth > 0) node = node.next_sibling();
+  }
+  return {};
+}
+
+PlistValue readValue(const std::string& xml, const pugi::xml_node& node) {
   PlistValue v;
+  const TextPosition p = textPositionAt(xml, std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug())));
+  v.line = p.line;
+  v.column = p.column;
   const char* tag = node.name();
   if (std::strcmp(tag, "real") == 0 || std::strcmp(tag, "integer") == 0) {
     v.isNumber = true;
@@ -30,7 +63,12 @@ std::optional<PlistDict> parsePlistDict(const std::string& xml, std::string& err
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
   if (!parsed) {
-    error = std::string(parsed.description()) + " at byte " + std::to_string(parsed.offset);
+    error = at(xml, parsed.offset) + ": " + parsed.description();
+    return std::nullopt;
+  }
+  if (pugi::xml_node deep = tooDeep(doc)) {
+    error = at(xml, deep.offset_debug()) + ": elements nested deeper than " +
+            std::to_string(limits::MaxNesting);
     return std::nullopt;
   }
   pugi::xml_node dict = doc.child("plist").child("dict");
@@ -42,7 +80,7 @@ std::optional<PlistDict> parsePlistDict(const std::string& xml, std::string& err
   for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
     pugi::xml_node value = key.next_sibling();
     if (!value) break;
-    out[key.child_value()] = readValue(value);
+    out[key.child_value()] = readValue(xml, value);
   }
   return out;
 }

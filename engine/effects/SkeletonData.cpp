@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/BoundedJson.h"
+
 namespace eng::detail {
 
 namespace {
@@ -168,9 +170,11 @@ int SkeletonData::findBone(const std::string& name) const { return indexByName(b
 int SkeletonData::findSlot(const std::string& name) const { return indexByName(slots, name); }
 
 std::optional<SkeletonData> parseSkeletonData(const std::string& json, std::string& error) {
-  Json root = Json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = "not a JSON object";
+  std::optional<Json> parsed = parseBoundedJson(json, error);
+  if (!parsed) return std::nullopt;
+  const Json& root = *parsed;
+  if (!root.is_object()) {
+    error = "line 1, column 1: not a JSON object";
     return std::nullopt;
   }
   SkeletonData data;

@@ -3,13 +3,16 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameScene.h"
 #include "game/app/StartScene.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
+#include "game/framework/GameDropMediator.h"
 #include "game/framework/ScriptState.h"
 
 namespace automation {
@@ -22,6 +25,22 @@ Json tags(const std::vector<eng::RefPtr<NodeType>>& nodes) {
   Json list = Json::array();
   for (const auto& node : nodes) list.push_back(node ? node->getTag() : -1);
   return list;
+}
+
+// Drop icons on the screens of the running scene: once every finger is up and the icons have
+// flown home there are none, so one left over is a lifted tool that never came back.
+int dropIconsOnStage() {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  if (!scene) return 0;
+  int icons = 0;
+  std::vector<eng::Node*> open{scene};
+  while (!open.empty()) {
+    eng::Node* node = open.back();
+    open.pop_back();
+    if (auto* screen = dynamic_cast<GameDropMediator*>(node); screen && screen->getDropIcon()) ++icons;
+    for (eng::Node* child : node->getChildren()) open.push_back(child);
+  }
+  return icons;
 }
 
 }  // namespace
@@ -60,6 +79,7 @@ Json gameStateJson() {
     loops.push_back(loop.name);
   }
   j["loopEffects"] = std::move(loops);
+  j["dropIcons"] = dropIconsOnStage();
   // What the screens on stage publish, each under its own name.
   for (const auto& [name, state] : scriptstate::published()) j[name] = state();
   return j;

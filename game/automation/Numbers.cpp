@@ -32,6 +32,12 @@ std::optional<double> parseNumber(const std::string& word) {
   return value;
 }
 
+std::optional<double> parseCoordinate(const std::string& word) {
+  std::optional<double> value = parseNumber(word);
+  if (!value || std::fabs(*value) > MaxCoordinate) return std::nullopt;
+  return value;
+}
+
 std::optional<int> parseInteger(const std::string& word) {
   if (word.empty()) return std::nullopt;
   std::size_t start = word[0] == '-' || word[0] == '+' ? 1 : 0;
@@ -50,8 +56,8 @@ std::optional<std::pair<double, double>> parsePair(const std::string& word) {
   if (comma == std::string::npos || word.find(',', comma + 1) != std::string::npos) {
     return std::nullopt;
   }
-  auto x = parseNumber(word.substr(0, comma));
-  auto y = parseNumber(word.substr(comma + 1));
+  auto x = parseCoordinate(word.substr(0, comma));
+  auto y = parseCoordinate(word.substr(comma + 1));
   if (!x || !y) return std::nullopt;
   return std::make_pair(*x, *y);
 }

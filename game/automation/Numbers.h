@@ -10,7 +10,12 @@ namespace automation {
 std::optional<double> parseNumber(const std::string& word);
 // A whole number in the int range ("12", "-1"); nullopt for "1.5", "12x" or an overflow.
 std::optional<int> parseInteger(const std::string& word);
-// Two numbers separated by one comma ("10,20"), the form of points and offsets.
+// How far from the origin a point or an offset may be: the screen is a few thousand points, and
+// beyond this a number no longer survives the trip to a float touch point.
+constexpr double MaxCoordinate = 1e6;
+// A number for a point or an offset: as parseNumber, within MaxCoordinate.
+std::optional<double> parseCoordinate(const std::string& word);
+// Two coordinates separated by one comma ("10,20"), the form of points and offsets.
 std::optional<std::pair<double, double>> parsePair(const std::string& word);
 
 }  // namespace automation

@@ -16,17 +16,34 @@ bool startsComment(const std::string& line, std::size_t at) {
   return !(next < line.size() && isDigit(line[next]));
 }
 
+// What may follow each lead byte of well-formed UTF-8: the sequence's length and the range of
+// its second byte (which rules out overlong forms, encoded surrogates and code points above
+// U+10FFFF); the later bytes are all 0x80 to 0xBF.
+struct Utf8Lead {
+  unsigned char first, last;
+  std::size_t length;
+  unsigned char secondLow, secondHigh;
+};
+constexpr Utf8Lead Utf8Leads[] = {
+    {0x00, 0x7F, 1, 0, 0},       {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
 // Length of the UTF-8 sequence starting at `at`, or 0 when the bytes are not UTF-8.
 std::size_t utf8Length(const std::string& line, std::size_t at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
-  unsigned char lead = byte(at);
-  std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                     : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-  if (length == 0 || at + length > line.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  const unsigned char lead = byte(at);
+  for (const Utf8Lead& form : Utf8Leads) {
+    if (lead < form.first || lead > form.last) continue;
+    if (at + form.length > line.size()) return 0;
+    if (form.length > 1 && (byte(at + 1) < form.secondLow || byte(at + 1) > form.secondHigh)) return 0;
+    for (std::size_t i = 2; i < form.length; ++i) {
+      if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    }
+    return form.length;
   }
-  return length;
+  return 0;
 }
 
 std::string badByte(const std::string& line, std::size_t at) {

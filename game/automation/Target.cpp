@@ -102,8 +102,8 @@ std::optional<Target> parseTarget(const std::string& word, std::string& error) {
   target.text = word;
   std::string base = word;
   if (auto split = findOffset(word)) {
-    auto dx = parseNumber(word.substr(split->sign + 1, split->comma - split->sign - 1));
-    auto dy = parseNumber(word.substr(split->comma + 1));
+    auto dx = parseCoordinate(word.substr(split->sign + 1, split->comma - split->sign - 1));
+    auto dy = parseCoordinate(word.substr(split->comma + 1));
     if (!dx || !dy) {
       error = "bad offset in \"" + word + "\"";
       return std::nullopt;

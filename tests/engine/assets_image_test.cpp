@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -155,6 +157,28 @@ TEST(Image, FailedSaveLogsTheReasonAndLeavesNoFile) {
   }
   // Only the blocker itself is left: no half-written temporary file.
   EXPECT_EQ(dir.fileNames(), std::vector<std::string>{"blocker"});
+}
+
+// A shot's path used to replace whatever was there, a FIFO or a device node included.
+TEST(Image, SaveLeavesAnythingButARegularFileAlone) {
+  TempFolder dir("special");
+  const std::string fifo = dir.file("pipe.png");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.file("folder.png");
+  std::filesystem::create_directory(folder);
+  const std::string link = dir.file("link.png");
+  std::filesystem::create_symlink("/dev/null", link);
+  for (const std::string& path : {fifo, folder, link}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_FALSE(pattern(4, 4).save(path));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("left alone"), std::string::npos) << log.lines()[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(dir.fileNames().size(), 3u) << "no temporary file left beside them";
 }
 
 TEST(Image, SaveReplacesAnExistingFileWhole) {

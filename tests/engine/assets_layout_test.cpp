@@ -167,6 +167,51 @@ TEST_F(LayoutReaderTest, TextThatDoesNotParseNamesFileLineAndColumn) {
   }
 }
 
+// A number too large for a double used to throw past the reader and end the program, and deep
+// nesting overflowed the stack of the builder (and of the log line's dump of a bad field).
+TEST_F(LayoutReaderTest, TextBeyondTheLimitsNamesLineAndColumnAndGivesAnEmptyNode) {
+  std::string deep = "{\"children\": [";
+  for (int i = 0; i < 5000; ++i) deep += "{\"children\": [";
+  std::string deepField = "{\"pos\": ";
+  for (int i = 0; i < 100000; ++i) deepField += "[";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;  // the start of the one log line
+  };
+  const Case cases[] = {
+      {"huge.csb", R"({"type":"Node","pos":[1e400,0]})", "layout huge.csb: line 1, column 27: number overflow"},
+      {"deep.csb", deep, "layout deep.csb: line 1, column 449: nested deeper than 64"},
+      {"deepfield.csb", deepField, "layout deepfield.csb: line 1, column 72: nested deeper than 64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    eng::Node* node = loadText(c.name, c.text);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getChildrenCount(), 0u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind(c.expected, 0), 0u) << log.lines()[0];
+  }
+}
+
+TEST_F(LayoutReaderTest, NumbersOutOfRangeAreRefusedFieldByField) {
+  LogCapture log;
+  eng::Node* root = loadText("range.csb", R"({"children": [
+      {"name": "a", "scale": 1e39, "pos": [3, 4]},
+      {"name": "b", "pos": [1e7, 0], "rotation": -1e300, "tag": 4294967296}
+  ]})");
+  eng::Node* a = root->getChildByName("a");
+  eng::Node* b = root->getChildByName("b");
+  ASSERT_TRUE(a && b);
+  EXPECT_FLOAT_EQ(a->getScaleX(), 1);
+  EXPECT_EQ(a->getPosition(), eng::Vec2(3, 4));
+  EXPECT_EQ(b->getPosition(), eng::Vec2(0, 0));
+  EXPECT_FLOAT_EQ(b->getRotation(), 0);
+  EXPECT_EQ(b->getTag(), -1);
+  EXPECT_EQ(log.lines().size(), 4u);
+}
+
 TEST_F(LayoutReaderTest, MalformedTreeGivesAnEmptyNodeAndOneLine) {
   struct Case {
     const char* name;

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetIndex.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -16,6 +18,25 @@ std::vector<std::string> texts(const RecordingAudio& audio) {
   std::vector<std::string> out;
   for (const AudioEvent& e : audio.events()) out.push_back(e.kind + " " + e.text);
   return out;
+}
+
+// Headless runs never opened a sound file, so a sound missing from the pack went unseen.
+TEST(RecordingAudio, LooksEverySoundUpAndLogsAMissingOneOnce) {
+  eng::AssetIndex& index = eng::AssetIndex::getInstance();
+  index.clear();
+  index.add("buttonup.wav", "/nowhere/buttonup.wav");
+  std::vector<std::string> lines;
+  const int listener = eng::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  RecordingAudio audio;
+  audio.playEffect("buttonup.mp3");  // another extension of the same stem is accepted
+  audio.playEffect("gone.mp3");
+  audio.preloadEffect("gone.mp3");
+  audio.playBackgroundMusic("nomusic.mp3", true);
+  eng::removeLogListener(listener);
+  index.clear();
+  EXPECT_EQ(lines, (std::vector<std::string>{"audio: missing sound gone.mp3",
+                                             "audio: missing sound nomusic.mp3"}));
+  EXPECT_EQ(audio.events().size(), 4u) << "every call is still an event";
 }
 
 TEST(RecordingAudio, EffectIdsStartAtOneAndAreNeverReused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -162,6 +163,46 @@ TEST_F(ParticleTest, MissingOrBrokenFileLogsOnceAndDrawsNothing) {
     EXPECT_EQ(ps->getParticleCount(), 0);
     EXPECT_EQ(drawn(parent.get()).quadCount(), 0u);
   }
+}
+
+// A pool of three thousand million particles used to be reserved as asked (the allocator gave
+// up), and an infinite blend factor was cast to int.
+TEST_F(ParticleTest, NumbersOutOfRangeAreLoggedWithTheirLineAndCutOrLeftAtTheirDefault) {
+  struct Case {
+    const char* key;
+    double value;
+    int pool;           // what the system keeps
+    bool additive;      // what the blend reads
+  };
+  const Case cases[] = {
+      {"maxParticles", 3e9, 10000, false},
+      {"blendFuncDestination", std::numeric_limits<double>::infinity(), 100, false},
+      {"particleLifespan", 1e39, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    _log.clear();
+    eng::RefPtr<eng::ParticleSystem> ps = make({{c.key, c.value}});
+    EXPECT_EQ(ps->getTotalParticles(), c.pool);
+    EXPECT_EQ(ps->isBlendAdditive(), c.additive);
+    ASSERT_EQ(logLinesWith("test.plist"), 1);
+    EXPECT_NE(_log.back().find("line "), std::string::npos) << _log.back();
+    EXPECT_NE(_log.back().find(c.key), std::string::npos) << _log.back();
+    step(ps.get(), 30);
+    EXPECT_LE(ps->getParticleCount(), c.pool);
+  }
+}
+
+TEST_F(ParticleTest, ElementsNestedTooDeepAreRefusedWithTheirLine) {
+  std::string deep = "<?xml version=\"1.0\"?>\n<plist><dict><key>maxParticles</key>";
+  for (int i = 0; i < 200; ++i) deep += "<array>";
+  for (int i = 0; i < 200; ++i) deep += "</array>";
+  deep += "</dict></plist>";
+  addFile("deep.plist", deep);
+  eng::RefPtr<eng::ParticleSystem> ps = eng::ParticleSystem::create("deep.plist");
+  ASSERT_EQ(logLinesWith("deep.plist"), 1);
+  EXPECT_NE(_log.back().find("line 2, column"), std::string::npos) << _log.back();
+  EXPECT_EQ(ps->getParticleCount(), 0);
 }
 
 TEST_F(ParticleTest, BlendFollowsTheDestinationFactor) {

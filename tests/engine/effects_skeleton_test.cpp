@@ -263,6 +263,8 @@ TEST_F(SkeletonTest, MissingOrBrokenFilesLogAndDrawNothing) {
   const BadFiles cases[] = {
       {"missing skeleton", nullptr, TestAtlas, "bad.json", false},
       {"skeleton not JSON", "{\"bones\": [", TestAtlas, "bad.json", false},
+      // A broken skeleton names where it breaks, as every other asset does.
+      {"skeleton broken on line 2", "{\n  \"bones\": [}", TestAtlas, "line 2, column 13", false},
       {"parent unknown", R"({"bones": [{"name": "a", "parent": "ghost"}]})", TestAtlas, "ghost", false},
       {"missing atlas", TestSkeleton, nullptr, "bad.atlas", true},
       {"atlas without regions", TestSkeleton, "r_box\n", "bad.atlas", true},

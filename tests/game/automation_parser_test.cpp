@@ -55,6 +55,12 @@ TEST(ScriptWords, RefusesBrokenLines) {
       {"echo \xff", "0xFF"},
       {"echo \xc3", "0xC3"},
       {"# \x80 hidden in a comment", "0x80"},
+      // Well-formed bytes that are still not UTF-8: an encoded surrogate, a code point above
+      // U+10FFFF and an overlong slash.
+      {"echo \xed\xa0\x80", "0xED"},
+      {"echo \xf4\x90\x80\x80", "0xF4"},
+      {"echo \xe0\x80\xaf", "0xE0"},
+      {"echo \xc0\xaf", "0xC0"},
   };
   for (const auto& [line, reason] : cases) {
     std::string error;
@@ -186,6 +192,18 @@ struct TargetCase {
   std::vector<int> indexes;
   eng::Vec2 offset;
 };
+
+// Points and offsets that no float touch point can hold used to become infinite touches.
+TEST(ScriptTargets, RefusesPointsAndOffsetsBeyondAMillion) {
+  for (const char* word : {"@1e308,1e308", "@1,2000000", "begin3+12345678901234567890123456789012345678901234,0",
+                           "begin3-1,10000000"}) {
+    std::string error;
+    EXPECT_FALSE(automation::parseTarget(word, error)) << word;
+    EXPECT_NE(error.find("bad"), std::string::npos) << word << " gave: " << error;
+  }
+  std::string error;
+  EXPECT_TRUE(automation::parseTarget("@-1000000,1000000", error)) << error;
+}
 
 TEST(ScriptTargets, ReadsEveryForm) {
   const TargetCase cases[] = {
