@@ -111,14 +111,14 @@ TEST_F(FirstAidRough, TheBackgroundMidDragAndASecondFingerChangeNothing) {
 // Random taps, drags, holds, cancels and second fingers anywhere below the menu buttons, now and
 // then with the app sent away: afterwards nothing is lifted or playing, and the level finishes.
 TEST_F(FirstAidRough, RandomTouchesNeverStickTheLevel) {
-  for (long seed : {3L, 11L}) {
+  for (long seed : {3L, 11L, 29L}) {
     SCOPED_TRACE(seed);
     start();
     eng::Random hands(seed);
     auto somewhere = [&] {
       return eng::Vec2(float(hands.randomInt(0, 767)), float(hands.randomInt(0, 900)));
     };
-    for (int i = 0; i < 250; ++i) {
+    for (int i = 0; i < 500; ++i) {
       const eng::Vec2 from = somewhere();
       const int id = hands.randomInt(0, 4) == 0 ? 1 : 0;
       switch (hands.randomInt(0, 5)) {
