@@ -130,7 +130,8 @@ void LevelThree::onExit() {
 }
 
 void LevelThree::InitgongjuColor() {
-  for (const char* name : ToolOrder) setToolOpen(name, name == ToolOrder[0]);
+  // By place, not by the names' addresses: the same text may sit at two addresses.
+  for (std::size_t i = 0; i < std::size(ToolOrder); ++i) setToolOpen(ToolOrder[i], i == 0);
 }
 
 void LevelThree::UIUpdate(float) {
