@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
           libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
-          libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libpugixml-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -60,13 +60,14 @@ if [ "${1:-}" = "fuzz" ]; then
   build build
   fuzz "${2:-300}"
 elif [ "${1:-}" = "soak" ]; then
-  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
   sanitized tests/soak/soak.sh build-asan/schooltrip "${2:-1000000}"
 elif [ "${1:-}" = "test" ]; then
   shift
   build build
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
-  build build-asan -DSCHOOLTRIP_SANITIZE=ON
+  # The benchmarks measure the optimised build; the sanitizer build only runs the tests.
+  build build-asan -DSCHOOLTRIP_SANITIZE=ON -DSCHOOLTRIP_BENCH=OFF
   sanitized ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
   sanitized tests/soak/soak.sh build-asan/schooltrip 2700
   fuzz 20

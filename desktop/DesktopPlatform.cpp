@@ -155,6 +155,13 @@ void DesktopPlatform::savePrintScreen() {
     eng::log("screenshots: nothing to save yet");
     return;
   }
+  // The game writes the file before it asks; a write that failed leaves nothing to report.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(_lastPicture, error) ||
+      std::filesystem::file_size(_lastPicture, error) == 0) {
+    eng::log("screenshots: not saved: %s was not written", _lastPicture.c_str());
+    return;
+  }
   eng::log("screenshots: saved %s", _lastPicture.c_str());
 }
 

@@ -1,12 +1,53 @@
+#include <filesystem>
 #include <set>
 #include <utility>
+
+#include "engine/assets/FileBytes.h"
 
 #include "tools/ArtManifest.h"
 #include "tools/ArtPainter.h"
 #include "tools/Generation.h"
 #include "tools/ManifestRun.h"
+#include "tools/SvgRasterizer.h"
 
 namespace placeholders {
+
+namespace {
+
+// The drawing a picture names, else the one named like the picture ("begin3.png" ->
+// "begin3.svg"); empty when there is none.
+std::string drawingOf(const PictureSpec& picture, const std::string& pack) {
+  const std::filesystem::path folder = std::filesystem::path(pack) / "art" / "svg";
+  if (!picture.svg.empty()) return (folder / picture.svg).string();
+  std::filesystem::path own = folder / std::filesystem::path(picture.name).stem();
+  own += ".svg";
+  std::error_code error;
+  return std::filesystem::is_regular_file(own, error) ? own.string() : std::string();
+}
+
+// The picture from its drawing; nullopt, with a warning naming the drawing, when it cannot be
+// drawn (the painter then stands in).
+std::optional<eng::Image> draw(const PictureSpec& picture, const std::string& drawing,
+                               std::vector<std::string>& warnings) {
+  std::string error;
+  std::optional<std::string> text = eng::detail::readFileBytes(drawing, error);
+  if (!text) {
+    warnings.push_back(drawing + ": cannot read it (" + error + "); \"" + picture.name + "\" is painted");
+    return std::nullopt;
+  }
+  std::string missing;
+  const std::string svg = fillSvgTemplate(*text, picture.params, missing);
+  if (!missing.empty()) {
+    warnings.push_back(drawing + ": \"" + picture.name + "\" gives no value for " + missing);
+  }
+  std::optional<eng::Image> image = rasterizeSvg(svg, picture.width, picture.height, error);
+  if (!image) {
+    warnings.push_back(drawing + ": " + error + "; \"" + picture.name + "\" is painted");
+  }
+  return image;
+}
+
+}  // namespace
 
 GenerationReport generateArt(const std::string& out, const std::string& pack,
                              std::vector<std::string> manifests) {
@@ -19,9 +60,23 @@ GenerationReport generateArt(const std::string& out, const std::string& pack,
           if (!described.insert(picture.name).second) {
             report.warnings.push_back(manifest + ": \"" + picture.name +
                                       "\" is already described by another manifest");
-          } else if (real.find(picture.name)) {
+            continue;
+          }
+          if (real.find(picture.name)) {
             ++report.fromPack;
-          } else if (ArtPainter::paint(picture).save(out + "/" + picture.name)) {
+            continue;
+          }
+          std::optional<eng::Image> image;
+          if (const std::string drawing = drawingOf(picture, pack); !drawing.empty()) {
+            image = draw(picture, drawing, report.warnings);
+          }
+          if (image) {
+            ++report.drawn;
+          } else {
+            report.painted.push_back(picture.name);
+            image = ArtPainter::paint(picture);
+          }
+          if (image->save(out + "/" + picture.name)) {
             written.insert(picture.name);
           } else {
             report.failed = true;

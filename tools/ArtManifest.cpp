@@ -54,6 +54,26 @@ bool readOutlineWidth(const Json& v, PictureSpec& picture) {
   return true;
 }
 
+bool readSvg(const Json& v, PictureSpec& picture) {
+  if (!v.is_string() || !isSafeBareName(v.get<std::string>())) return false;
+  picture.svg = v.get<std::string>();
+  return true;
+}
+
+bool readParams(const Json& v, PictureSpec& picture) {
+  if (!v.is_object()) return false;
+  for (const auto& [key, value] : v.items()) {
+    if (value.is_string()) {
+      picture.params[key] = value.get<std::string>();
+    } else if (value.is_number()) {
+      picture.params[key] = value.dump();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 struct Field {
   std::string_view key;
   bool (*read)(const Json&, PictureSpec&);
@@ -67,6 +87,8 @@ constexpr Field Fields[] = {
     {"outlineWidth", readOutlineWidth, "a whole number of pixels"},
     {"label", readLabel, "a string"},
     {"labelColor", readLabelColor, "[r, g, b] or [r, g, b, a] with whole numbers from 0 to 255"},
+    {"svg", readSvg, "the bare file name of a drawing in art/svg"},
+    {"params", readParams, "an object of texts or numbers"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Paints one placeholder picture: a shape with fill and outline and a centred text label.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/assets/Image.h"
@@ -17,6 +18,10 @@ struct PictureSpec {
   std::string label;     // may hold '\n' for several lines
   bool hasLabelColor = false;
   eng::Color4B labelColor;
+  // A drawing under assets/art/svg to draw the picture from instead of painting it (empty: the
+  // drawing named like the picture, if there is one), and the values its {{placeholders}} take.
+  std::string svg;
+  std::map<std::string, std::string> params;
 };
 
 class ArtPainter {

@@ -9,6 +9,8 @@ namespace placeholders {
 
 struct GenerationReport {
   int written = 0;   // placeholder files made
+  int drawn = 0;     // of those, drawn from an SVG drawing (the rest painted)
+  std::vector<std::string> painted;  // names of the pictures with no drawing yet
   int fromPack = 0;  // names the pack already holds a real file for
   int removed = 0;   // files left by an earlier run that are no longer wanted
   bool failed = false;

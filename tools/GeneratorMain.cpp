@@ -1,6 +1,7 @@
 #include "tools/GeneratorMain.h"
 
 #include <cstdio>
+#include <string>
 
 namespace placeholders {
 
@@ -14,6 +15,12 @@ int runGenerator(const char* tool, const char* what, Generator generator, int ar
   for (const std::string& w : report.warnings) std::fprintf(stderr, "%s: warning: %s\n", tool, w.c_str());
   std::printf("%s: %d placeholder %s, %d taken from the pack, %d stale removed\n", tool,
               report.written, what, report.fromPack, report.removed);
+  if (report.drawn > 0 || !report.painted.empty()) {
+    std::string names;
+    for (const std::string& name : report.painted) names += (names.empty() ? "" : " ") + name;
+    std::printf("%s: %d drawn from SVG, %zu still painted%s%s\n", tool, report.drawn,
+                report.painted.size(), names.empty() ? "" : ": ", names.c_str());
+  }
   return report.failed ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "game/app/HouseTable.h"
 
 #include "game/app/PlaceholderLevel.h"
+#include "game/levels/rescue/LevelSix.h"
 #include "game/levels/supermarket/DaMa.h"
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
@@ -39,6 +40,7 @@ eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
 eng::Node* makeFirstAid(int) { return LevelThree::create(); }
+eng::Node* makeRabbit(int) { return LevelSix::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
@@ -52,7 +54,7 @@ constexpr HouseEntry Houses[] = {
     {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeFirstAid},
     {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
     {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
-    {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeLevel},
+    {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
     {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
 };
 static_assert(std::size(Houses) == House::Count);

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/input/KeyCode.h"
-#include "engine/platform/FrameCapture.h"
+#include "engine/render/Snapshot.h"
 #include "engine/scene/Scene.h"
 #include "game/automation/EventLog.h"
 #include "game/automation/Expectations.h"
@@ -204,10 +204,9 @@ ScriptRunner::Outcome ScriptRunner::shot(const Command& c) {
     ~Unlisten() { eng::removeLogListener(id); }
   } unlisten{listener};
 
-  if (!_capture) _capture = std::make_unique<eng::FrameCapture>();
   std::string error;
-  auto image = _capture->capture(scene(), director()->getWinSize(), error);
-  if (!image) return "shot: no GL context for a picture here (" + error + ")";
+  auto image = eng::Snapshot::shared().drawScene(scene(), director()->getWinSize(), error);
+  if (!image) return "shot: no picture drawn: " + error;
   if (!image->save(c.text)) {
     return "shot: cannot write " + c.text + (reason.empty() ? "" : " (" + reason + ")");
   }

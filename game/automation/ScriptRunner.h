@@ -15,7 +15,6 @@
 #include "game/automation/Monkey.h"
 
 namespace eng {
-class FrameCapture;
 class Node;
 }  // namespace eng
 
@@ -77,7 +76,6 @@ class ScriptRunner {
   EventLog& _log;
   RunnerHooks _hooks;
   Monkey _monkey;
-  std::unique_ptr<eng::FrameCapture> _capture;
   long long _frame = 0;
   bool _background = false;
   bool _touching = false;

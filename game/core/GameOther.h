@@ -45,7 +45,7 @@ class GameOther {
   static std::string getPlatformPlist(const std::string& name);
   // Texture, rotation, flips, anchor and name; visible children copied as plain sprites.
   static eng::Sprite* cloneSprite(eng::Sprite* sprite);
-  // The sprite's picture drawn off screen; an empty image where no GL context can be made.
+  // The sprite's picture drawn off screen; an empty image where nothing can be drawn.
   static eng::Image createImageFromSprite(eng::Sprite* sprite);
   // A frame animation of the game's table by kind; unknown kinds give an empty one.
   static eng::Animation* createAnimation(int kind);

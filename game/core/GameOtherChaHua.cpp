@@ -1,5 +1,5 @@
 // The illustration that opens a level, and pictures made from sprites off screen.
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/actions/ActionInterval.h"
@@ -9,9 +9,7 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/GLES2Renderer.h"
-#include "engine/render/OffscreenContext.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/Snapshot.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/GameOther.h"
@@ -86,22 +84,12 @@ eng::Image GameOther::createImageFromSprite(eng::Sprite* sprite) {
   copy->setAnchorPoint({0, 0});
   const int width = static_cast<int>(copy->getContentSize().width);
   const int height = static_cast<int>(copy->getContentSize().height);
-  // The window's renderer means its context is current; headless runs make their own.
-  auto* windowRenderer = dynamic_cast<eng::GLES2Renderer*>(eng::Director::getInstance()->getRenderer());
-  // Kept for the process: the render texture is released at the end of the frame, after us.
-  static std::unique_ptr<eng::OffscreenContext> context;
-  if (!windowRenderer && !context) {
-    std::string error;
-    context = eng::OffscreenContext::create(1, 1, error);
-    if (!context) {
-      eng::log("createImageFromSprite: no off-screen picture: %s", error.c_str());
-      return {};
-    }
+  std::string error;
+  std::optional<eng::Image> picture =
+      eng::Snapshot::shared().drawNode(copy, width, height, {0, 0, 0, 0}, error);
+  if (!picture) {
+    eng::log("createImageFromSprite: no off-screen picture: %s", error.c_str());
+    return {};
   }
-  if (context) context->makeCurrent();
-  eng::RenderTexture* target = eng::RenderTexture::create(width, height);
-  if (!target) return {};
-  eng::GLES2Renderer ownRenderer;
-  target->visit(windowRenderer ? *windowRenderer : ownRenderer, copy);
-  return target->readPixels();
+  return std::move(*picture);
 }

@@ -1,6 +1,8 @@
 #include "game/core/PrintScreenManager.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "engine/actions/Actions.h"
 #include "engine/assets/Image.h"
@@ -8,9 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/BridgeRegistry.h"
-#include "engine/render/GLES2Renderer.h"
-#include "engine/render/OffscreenContext.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/Snapshot.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -54,55 +54,10 @@ PrintScreenManager* PrintScreenManager::getInstance() {
 
 PrintScreenManager::PrintScreenManager() = default;
 
-bool PrintScreenManager::prepareTarget(std::string& error) {
-  const eng::Size size = windowPixels();
-  const int width = int(size.width), height = int(size.height);
-  if (width <= 0 || height <= 0) {
-    error = "the window has no size";
-    return false;
-  }
-  // In a window its context is current whenever the game runs; headless runs need their own.
-  const bool windowContext =
-      dynamic_cast<eng::GLES2Renderer*>(eng::Director::getInstance()->getRenderer()) != nullptr;
-  if (!windowContext) {
-    if (!_context && _contextError.empty()) {
-      _context = eng::OffscreenContext::create(width, height, _contextError);
-      if (_context) _ownRenderer = std::make_unique<eng::GLES2Renderer>();
-    }
-    if (!_context) {
-      error = "no off-screen GL context: " + _contextError;
-      return false;
-    }
-    if (!_context->makeCurrent()) {
-      error = "the off-screen GL context can no longer be made current";
-      return false;
-    }
-  }
-  if (_renderTexture &&
-      (_renderTexture->getWidth() != width || _renderTexture->getHeight() != height)) {
-    dropRenderTexture();
-  }
-  if (!_renderTexture) _renderTexture = eng::RenderTexture::create(width, height);
-  if (!_renderTexture) {
-    error = "no render texture of " + std::to_string(width) + "x" + std::to_string(height);
-    return false;
-  }
-  return true;
-}
-
-void PrintScreenManager::dropRenderTexture() {
-  if (_context) _context->makeCurrent();
-  _renderTexture.reset();
-}
-
 eng::Sprite* PrintScreenManager::printScreen() {
   _saved = false;
   _photo.reset();
-  std::string error;
-  if (!prepareTarget(error)) {
-    eng::log("printScreen: no photo taken: %s", error.c_str());
-    return eng::Sprite::create();
-  }
+  const eng::Size size = windowPixels();
   LevelHost* levelHost = LevelHost::get();
   eng::Node* menu = levelHost ? levelHost->menuLayer() : nullptr;
   eng::Node* host = levelHost ? levelHost->hostLayer() : nullptr;
@@ -118,10 +73,14 @@ eng::Sprite* PrintScreenManager::printScreen() {
   if (host) host->visit(queue, eng::Affine::identity(), 255, eng::Color3B::white());
   if (menu) menu->setVisible(menuShown);
 
-  eng::Renderer* renderer = _ownRenderer ? static_cast<eng::Renderer*>(_ownRenderer.get())
-                                         : eng::Director::getInstance()->getRenderer();
-  _renderTexture->render(*renderer, queue, PhotoClear);
-  auto photo = std::make_shared<const eng::Image>(_renderTexture->readPixels());
+  std::string error;
+  std::optional<eng::Image> drawn = eng::Snapshot::shared().drawQueue(
+      queue, int(size.width), int(size.height), PhotoClear, error);
+  if (!drawn) {
+    eng::log("printScreen: no photo taken: %s", error.c_str());
+    return eng::Sprite::create();
+  }
+  auto photo = std::make_shared<const eng::Image>(std::move(*drawn));
   _photo = photo;
   return eng::Sprite::createWithTexture(eng::Texture::create(PhotoTextureName, photo));
 }
@@ -172,5 +131,4 @@ void PrintScreenManager::reset() {
   _saved = false;
   _request = NoRequest;
   _photo.reset();
-  dropRenderTexture();
 }

@@ -1,17 +1,11 @@
-// The photo of the running game: drawn without the menu into a render texture kept for the run,
+// The photo of the running game: drawn off screen without the menu by the engine's snapshot,
 // written once to the file the phone names, then handed to the phone to keep or to send.
 #pragma once
 
 #include <memory>
-#include <string>
-
-#include "engine/base/Ref.h"
 
 namespace eng {
 struct Image;
-class GLES2Renderer;
-class OffscreenContext;
-class RenderTexture;
 class Sprite;
 }  // namespace eng
 
@@ -34,25 +28,17 @@ class PrintScreenManager {
 
   bool isSaved() const { return _saved; }
   int getRequest() const { return _request; }
-  // Tests: forget the photo, as at a fresh start (the drawing context is kept).
+  // Tests: forget the photo, as at a fresh start.
   void reset();
 
  private:
   PrintScreenManager();
   ~PrintScreenManager() = delete;
-  // A GL context is current and the render texture exists; false, with the reason, if not.
-  bool prepareTarget(std::string& error);
   // The photo goes to the path the phone gives; false, with a log line, when no file was made.
   bool writePhoto();
-  void dropRenderTexture();
 
-  eng::RefPtr<eng::RenderTexture> _renderTexture;
-  // The pixels read back from the render texture: shown on the panel and written to the file.
+  // The pixels of the photo: shown on the panel and written to the file.
   std::shared_ptr<const eng::Image> _photo;
   bool _saved = false;
   int _request = NoRequest;
-  // Headless runs have no window context: the photo is drawn in one of its own.
-  std::unique_ptr<eng::OffscreenContext> _context;
-  std::unique_ptr<eng::GLES2Renderer> _ownRenderer;
-  std::string _contextError;
 };

@@ -7,6 +7,7 @@
 #include "tools/ArtPainter.h"
 #include "tools/BitmapFont.h"
 #include "tools/Generation.h"
+#include "tools/SvgRasterizer.h"
 
 namespace {
 
@@ -214,6 +215,60 @@ TEST(ArtGeneration, RealPicturesWinAndStaleOnesGo) {
   std::optional<eng::Image> three = eng::Image::load(out.file("three.png"));
   ASSERT_TRUE(three);
   EXPECT_EQ(three->width, PictureSpec().width);
+}
+
+TEST(SvgRasterizer, FitsTheViewBoxIntoThePictureWithStraightAlpha) {
+  const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+    <rect x="0" y="0" width="5" height="10" fill="#ff0000"/>
+    <rect x="5" y="0" width="5" height="10" fill="#0000ff" fill-opacity="0.5"/></svg>)";
+  std::string error;
+  std::optional<eng::Image> image = placeholders::rasterizeSvg(svg, 40, 40, error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width, 40);
+  EXPECT_EQ(image->pixel(5, 20), (eng::Color4B{255, 0, 0, 255}));
+  const eng::Color4B half = image->pixel(35, 20);
+  EXPECT_EQ(half.b, 255) << "the colour is not premultiplied";
+  EXPECT_NEAR(half.a, 128, 1);
+}
+
+TEST(SvgRasterizer, ABrokenDrawingNamesItsLine) {
+  std::string error;
+  EXPECT_FALSE(placeholders::rasterizeSvg("<svg xmlns=\"http://www.w3.org/2000/svg\">\n<g>\n</svg>", 8, 8, error));
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+}
+
+TEST(SvgRasterizer, TemplatesTakeTheirParametersAndNameTheMissingOnes) {
+  std::string missing;
+  EXPECT_EQ(placeholders::fillSvgTemplate("<a fill=\"{{body}}\" s=\"{{leaf}}\" t=\"{{body}}\"/>",
+                                          {{"body", "#f00"}}, missing),
+            "<a fill=\"#f00\" s=\"{{leaf}}\" t=\"#f00\"/>");
+  EXPECT_EQ(missing, "leaf");
+}
+
+// A picture with a drawing is drawn from it; a broken drawing is a warning naming the file and
+// line, and the painter stands in, so nothing ships magenta.
+TEST(ArtGeneration, DrawingsWinOverThePainterAndABrokenOneFallsBack) {
+  TempFolder pack("svgpack"), out("svgout");
+  pack.write("art/a.art.json", R"({"apple.png": {"size": [20, 20], "svg": "fruit.svg",
+                                     "params": {"skin": "#00ff00"}},
+                                   "pear.png": {"size": [20, 20]}, "plum.png": {"size": [20, 20]},
+                                   "kiwi.png": {"size": [20, 20], "fill": [1, 2, 3]}})");
+  pack.write("art/svg/fruit.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 2 2"><rect width="2" height="2" fill="{{skin}}"/></svg>)");
+  pack.write("art/svg/pear.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 2 2"><rect width="2" height="2" fill="#0000ff"/></svg>)");
+  pack.write("art/svg/plum.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<g>\n</svg>");
+  placeholders::GenerationReport report =
+      placeholders::generateArt(out.path(), pack.path(), {pack.file("art/a.art.json")});
+  EXPECT_FALSE(report.failed);
+  EXPECT_EQ(report.written, 4);
+  EXPECT_EQ(report.drawn, 2);
+  std::sort(report.painted.begin(), report.painted.end());
+  EXPECT_EQ(report.painted, (std::vector<std::string>{"kiwi.png", "plum.png"}));
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_NE(report.warnings[0].find("plum.svg"), std::string::npos) << report.warnings[0];
+  EXPECT_NE(report.warnings[0].find("line 3"), std::string::npos) << report.warnings[0];
+  EXPECT_EQ(eng::Image::load(out.file("apple.png"))->pixel(10, 10), (eng::Color4B{0, 255, 0, 255}));
+  EXPECT_EQ(eng::Image::load(out.file("pear.png"))->pixel(10, 10), (eng::Color4B{0, 0, 255, 255}));
+  EXPECT_EQ(eng::Image::load(out.file("plum.png"))->width, 20) << "painted at its size";
 }
 
 }  // namespace

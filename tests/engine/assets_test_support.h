@@ -1,47 +1,37 @@
 // Scratch folders and log capture for the asset tests.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace assets_test {
 
-// A fresh folder under the system temp folder, removed with everything in it afterwards.
+// A fresh folder of its own under the system temp folder, removed with everything in it
+// afterwards.
 class TempFolder {
  public:
-  explicit TempFolder(const std::string& label)
-      : _path(std::filesystem::temp_directory_path() /
-              ("st_assets_" + label + "_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(_path);
-    std::filesystem::create_directories(_path);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  std::string path() const { return _path.string(); }
-  std::string file(const std::string& relative) const { return (_path / relative).string(); }
+  explicit TempFolder(const std::string& label) : _folder("assets_" + label) {}
+  std::string path() const { return _folder.str(); }
+  std::string file(const std::string& relative) const { return (_folder / relative).string(); }
   // Writes the bytes, making any folders on the way.
   std::string write(const std::string& relative, const std::string& bytes) const {
-    std::filesystem::path p = _path / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
+    return _folder.write(relative, bytes);
   }
   std::vector<std::string> fileNames() const {
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(_path)) names.push_back(e.path().filename().string());
+    for (auto& e : std::filesystem::directory_iterator(_folder.path())) {
+      names.push_back(e.path().filename().string());
+    }
     return names;
   }
 
  private:
-  std::filesystem::path _path;
+  testsupport::TempFolder _folder;
 };
 
 // Collects every engine log line while alive.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "engine/assets/AssetIndex.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -51,8 +51,6 @@ class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    _dir = fs::temp_directory_path() / ("audio_mixer_test_" + std::to_string(getpid()));
-    fs::create_directories(_dir);
     writeTone(_dir / "beep.wav", 0.5f);
     std::ofstream(_dir / "broken.wav") << "this is not a sound";
     auto& index = eng::AssetIndex::getInstance();
@@ -64,7 +62,6 @@ class MixerTest : public ::testing::Test {
   void TearDown() override {
     eng::removeLogListener(_listener);
     eng::AssetIndex::getInstance().clear();
-    fs::remove_all(_dir);
   }
   std::size_t logLinesWith(const std::string& word) const {
     std::size_t n = 0;
@@ -72,7 +69,8 @@ class MixerTest : public ::testing::Test {
     return n;
   }
 
-  fs::path _dir;
+  testsupport::TempFolder _temp{"audio_mixer"};
+  const fs::path _dir = _temp.path();
   int _listener = 0;
   std::vector<std::string> _log;
 };

@@ -1,11 +1,10 @@
 // Render textures read back in picture order and save to exactly the path asked for.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/assets/Image.h"
 #include "tests/engine/render_fixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,17 +17,6 @@ using rendertest::near;
 
 class RenderTextureFiles : public rendertest::RenderFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    _folder = std::filesystem::temp_directory_path() /
-              ("render_texture_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(_folder);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
-    RenderFixture::TearDown();
-  }
   // Top half red, bottom half translucent blue, over transparent.
   void drawScene() {
     RenderQueue queue;
@@ -36,7 +24,8 @@ class RenderTextureFiles : public rendertest::RenderFixture {
     addRect(queue, nullptr, Rect(0, 0, 32, 16), {0, 0, 255, 128});
     _target->render(*_renderer, queue, {0, 0, 0, 0});
   }
-  std::filesystem::path _folder;
+  testsupport::TempFolder _temp{"render_texture"};
+  const std::filesystem::path _folder = _temp.path();
 };
 
 TEST_F(RenderTextureFiles, ReadPixelsGivesTopRowFirstInStraightAlpha) {

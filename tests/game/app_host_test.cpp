@@ -33,18 +33,16 @@ class SceneHostTest : public AppFixture {
 
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
-  struct Built {
+  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
+  struct Level {
     int house;
     const char* type;
   };
-  // One row per house that has its level.
-  constexpr Built Levels[] = {{House::Map, "SelectScene"}, {House::Shopping, "LevelOne"},
-                              {House::Labelling, "DaMa"},  {House::Scanning, "SaoMa"},
-                              {House::Paying, "FuKuan"},   {House::FirstAid, "LevelThree"}};
-  for (const Built& built : Levels) {
-    if (built.house == house) return built.type;
+  constexpr Level Levels[] = {{House::FirstAid, "LevelThree"}, {House::Rabbit, "LevelSix"}};
+  for (const Level& level : Levels) {
+    if (level.house == house) return level.type;
   }
-  return "PlaceholderLevel";
+  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
 }
 
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {

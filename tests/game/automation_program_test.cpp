@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,10 +24,11 @@ struct ProgramRun {
   std::string out;
 };
 
-fs::path scratch() {
-  fs::path dir = fs::temp_directory_path() / ("schooltrip-play-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
+// This test program's own folder, removed when it ends; the program it runs keeps its headless
+// photos there too.
+const fs::path& scratch() {
+  static const testsupport::TempFolder folder("play_program");
+  return folder.path();
 }
 
 // Runs the program with the arguments (standard error goes to `errFile` when given).
@@ -34,8 +36,8 @@ ProgramRun runProgram(const std::string& args, const std::string& input = "",
                const std::string& errFile = "/dev/null") {
   fs::path in = scratch() / "stdin.txt";
   std::ofstream(in, std::ios::binary) << input;
-  std::string command = std::string(SCHOOLTRIP_PROGRAM) + " " + args + " < " + in.string() +
-                        " 2> " + errFile;
+  std::string command = "TMPDIR='" + scratch().string() + "' " + SCHOOLTRIP_PROGRAM + " " + args +
+                        " < " + in.string() + " 2> " + errFile;
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -132,7 +134,7 @@ TEST(PlayProgram, ShotWritesAPictureOfTheWindowSize) {
   fs::path picture = scratch() / "start.png";
   fs::remove(picture);
   ProgramRun run = runScript("wait 6\nshot " + picture.string() + "\n", "--size 600x800");
-  if (run.exitCode == 2 && run.out.find("no GL context") != std::string::npos) {
+  if (run.exitCode == 2 && run.out.find("no off-screen GL context") != std::string::npos) {
     GTEST_SKIP() << "no offscreen GL context on this machine: " << run.out;
   }
   ASSERT_EQ(run.exitCode, 0) << run.out;

@@ -10,6 +10,7 @@
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -19,15 +20,12 @@ class ReaderTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    _file = std::filesystem::temp_directory_path() / "core_reader_full.csb";
+    _file = _temp / Layout;
     std::ofstream(_file) << R"({"type":"Node","name":"root","size":[768,1024],
       "children":[{"type":"Node","name":"panel","size":[10,10]}]})";
     eng::AssetIndex::getInstance().add(Layout, _file.string());
   }
-  void TearDown() override {
-    std::filesystem::remove(_file);
-    EngineFixture::TearDown();
-  }
+  testsupport::TempFolder _temp{"core_reader"};
   std::filesystem::path _file;
 };
 

@@ -12,6 +12,7 @@
 #include "desktop/DesktopPlatform.h"
 #include "desktop/MailLauncher.h"
 #include "desktop/PictureFolder.h"
+#include "engine/assets/Image.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -22,6 +23,7 @@
 #include "game/core/GameStatics.h"
 #include "game/core/PlatformClasses.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -62,8 +64,8 @@ TEST(PictureFolder, NamesCarryTheTimeAndNeverRepeat) {
   EXPECT_EQ(desktop::screenshotName(t, 1), "School Trip 2024-05-01 14-03-09.png");
   EXPECT_EQ(desktop::screenshotName(t, 2), "School Trip 2024-05-01 14-03-09 (2).png");
 
-  const fs::path folder = fs::temp_directory_path() / "st_desktop_names" / "School Trip";
-  fs::remove_all(folder.parent_path());
+  const testsupport::TempFolder temp("desktop_names");
+  const fs::path folder = temp / "School Trip";
   const std::time_t now = 1714572189;
   const std::string first = desktop::newScreenshotPath(folder.string(), now);
   EXPECT_TRUE(fs::is_directory(folder)) << "the folder is made on demand";
@@ -71,12 +73,11 @@ TEST(PictureFolder, NamesCarryTheTimeAndNeverRepeat) {
   std::ofstream(first) << "x";
   const std::string second = desktop::newScreenshotPath(folder.string(), now);
   EXPECT_NE(first, second);
-  fs::remove_all(folder.parent_path());
 }
 
 TEST(PictureFolder, AFolderThatCannotBeMadeLogsAndFallsBackToTemp) {
-  const fs::path blocker = fs::temp_directory_path() / "st_desktop_blocker";
-  fs::remove_all(blocker);
+  const testsupport::TempFolder temp("desktop_blocker");
+  const fs::path blocker = temp / "blocker";
   std::ofstream(blocker) << "a file where a folder should go";
   std::vector<std::string> lines;
   const int id = eng::addLogListener([&](const std::string& l) { lines.push_back(l); });
@@ -110,8 +111,7 @@ class DesktopTest : public enginetest::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    _folder = fs::temp_directory_path() / "st_desktop_platform";
-    fs::remove_all(_folder);
+    _folder = _temp / "pictures";
     _listener = registry().addListener([this](const eng::BridgeCall& c) { _calls.push_back(c); });
     ADManager::_isRewardCacheDone = false;
     GameStatics::menuOffY = 0;
@@ -119,7 +119,6 @@ class DesktopTest : public enginetest::EngineFixture {
   void TearDown() override {
     desktop::DesktopPlatform::uninstall();
     registry().removeListener(_listener);
-    fs::remove_all(_folder);
     ADManager::_isRewardCacheDone = false;
     GameStatics::menuOffY = 0;
     EngineFixture::TearDown();
@@ -138,6 +137,7 @@ class DesktopTest : public enginetest::EngineFixture {
         .callStaticStringMethod(platform::UtilityClass, "getSDPictures", platform::StringSignature)
         .value_or("<missing>");
   }
+  testsupport::TempFolder _temp{"desktop_platform"};
   fs::path _folder;
   std::vector<eng::BridgeCall> _calls;
   int _listener = 0;
@@ -309,6 +309,21 @@ TEST_F(DesktopTest, ScreenshotsGoToTheFolderAndTheMailGetsTheLastOne) {
   EXPECT_EQ(fs::path(path).parent_path(), _folder);
   EXPECT_EQ(fs::path(path).extension(), ".png");
   EXPECT_EQ(desktop::DesktopPlatform::getInstance()->lastPicture(), path);
+}
+
+// "Saved" used to be logged after the write had failed (a folder without write permission).
+TEST_F(DesktopTest, SavedIsSaidOnlyWhenThePictureIsThere) {
+  install(false);
+  std::vector<std::string> lines;
+  const int listener = eng::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  const std::string unwritten = pictures();
+  registry().callStaticVoidMethod(platform::UtilityClass, "savePrintScreen", platform::VoidSignature);
+  const std::string written = pictures();
+  ASSERT_TRUE(eng::Image(4, 4).save(written));
+  registry().callStaticVoidMethod(platform::UtilityClass, "savePrintScreen", platform::VoidSignature);
+  eng::removeLogListener(listener);
+  EXPECT_EQ(lines, (std::vector<std::string>{"screenshots: not saved: " + unwritten + " was not written",
+                                             "screenshots: saved " + written}));
 }
 
 }  // namespace

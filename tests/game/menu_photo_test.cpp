@@ -7,6 +7,7 @@
 #include "engine/assets/Image.h"
 #include "game/app/PrintScreen.h"
 #include "tests/game/menu_fixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ namespace fs = std::filesystem;
 
 class MenuPhotoTest : public MenuFixture {
  protected:
-  void TearDown() override {
-    if (!_folder.empty()) fs::remove_all(_folder);
-    MenuFixture::TearDown();
-  }
   PrintScreen* openPanel() {
     unfold();
     EXPECT_TRUE(touchButton(MenuLayer::photoMenuSprite));
@@ -39,16 +36,8 @@ class MenuPhotoTest : public MenuFixture {
     eng::Sprite* photo = panelPart("printscreen");
     return photo && photo->getTexture() && photo->getTexture()->getImage();
   }
-  std::string freshFolder() {
-    _folder = (fs::temp_directory_path() /
-               ("menu_photo_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-    fs::remove_all(_folder);
-    fs::create_directories(_folder);
-    return _folder;
-  }
-  std::string _folder;
+  std::string freshFolder() { return _temp.str(); }
+  testsupport::TempFolder _temp{"menu_photo"};
 };
 
 TEST_F(MenuPhotoTest, PhotoButtonOpensThePanelAboveTheHostAndItKeepsEveryTouch) {

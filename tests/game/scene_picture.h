@@ -11,19 +11,21 @@
 #include <vector>
 
 #include "engine/assets/Image.h"
-#include "engine/platform/FrameCapture.h"
+#include "engine/render/Snapshot.h"
 
 namespace picturetest {
 
 class ScenePicture {
  public:
   // False, with the reason, when no offscreen GL context can be made.
-  bool available(std::string& error) { return _capture.capture(nullptr, {1, 1}, error).has_value(); }
+  bool available(std::string& error) {
+    return eng::Snapshot::shared().drawScene(nullptr, {1, 1}, error).has_value();
+  }
 
   // Draws `scene` at `size` and saves it as `file`; a failed draw or save fails the test.
   eng::Image shoot(eng::Node* scene, eng::Size size, const std::string& file) {
     std::string error;
-    std::optional<eng::Image> picture = _capture.capture(scene, size, error);
+    std::optional<eng::Image> picture = eng::Snapshot::shared().drawScene(scene, size, error);
     EXPECT_TRUE(picture) << error;
     if (!picture) return {};
     EXPECT_TRUE(picture->save(file)) << file;
@@ -42,9 +44,6 @@ class ScenePicture {
     }
     return int(seen.size());
   }
-
- private:
-  eng::FrameCapture _capture;
 };
 
 }  // namespace picturetest

@@ -1,0 +1,124 @@
+// The program: reads the command line, then either opens the window and plays, or runs a play
+// script headless. Either way the game starts at the native start hook, as on a phone.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "desktop/DesktopPlatform.h"
+#include "engine/assets/AssetIndex.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SdlHost.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/NativeBridge.h"
+#include "game/automation/CommandLine.h"
+#include "program/HeadlessGame.h"
+
+namespace {
+
+// Kept in step with the project version in the top CMakeLists.txt.
+constexpr const char* Version = SCHOOLTRIP_VERSION;
+
+constexpr int ExitBadArguments = 2;
+constexpr int ExitNoDisplay = 3;
+
+int playHeadless(const automation::CommandLine& line) {
+  automation::HeadlessOptions options;
+  options.seed = line.seed;
+  options.windowSize = eng::Size(static_cast<float>(line.width), static_cast<float>(line.height));
+  options.assetsFolder = line.assetsFolder;
+  options.ads = line.ads;
+  options.rewardVideo = line.rewardVideo;
+  if (line.script == "-") {
+    options.conversation = true;
+    return automation::runHeadless(options, std::cin, std::cout);
+  }
+  // Read whole before the game starts, so that an unreadable script costs nothing but a line.
+  std::error_code ec;
+  std::ifstream file(line.script, std::ios::binary);
+  std::string text;
+  if (file && !std::filesystem::is_directory(line.script, ec)) {
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  if (!file || file.bad() || std::filesystem::is_directory(line.script, ec)) {
+    std::fprintf(stderr, "schooltrip: cannot read the script \"%s\"\n", line.script.c_str());
+    return ExitBadArguments;
+  }
+  std::istringstream script(text);
+  return automation::runHeadless(options, script, std::cout);
+}
+
+int playInWindow(const automation::CommandLine& line) {
+  auto& assets = eng::AssetIndex::getInstance();
+  if (!assets.scan(line.assetsFolder.empty() ? eng::defaultAssetFolders()
+                                             : std::vector<std::string>{line.assetsFolder})) {
+    std::fprintf(stderr, "schooltrip: %s\n", assets.error().c_str());
+  }
+  eng::random().seed48(line.seed);
+  desktop::DesktopOptions platform;
+  platform.ads = line.ads;
+  platform.rewardVideo = line.rewardVideo;
+  desktop::DesktopPlatform::install(platform);
+
+  eng::HostOptions host;
+  host.windowSize = {line.width, line.height};
+  host.fullscreen = line.fullscreen;
+  host.sound = !line.mute;
+  eng::SdlHost window(host);
+  // Say so before the game starts, so the one line is all a user without a display sees.
+  if (!window.canShowWindow()) {
+    std::fprintf(stderr,
+                 "schooltrip: no display available; use --headless to run without a window\n");
+    return ExitNoDisplay;
+  }
+
+  AppDelegate::registerWithStartHook();
+  nativeStart(nullptr, nullptr);
+  eng::Application* app = native::application();
+  if (!app) {
+    std::fprintf(stderr, "schooltrip: the game could not start\n");
+    return 1;
+  }
+  eng::HostResult result = window.run(*app);
+  desktop::DesktopPlatform::uninstall();
+  switch (result) {
+    case eng::HostResult::Closed:
+      return 0;
+    case eng::HostResult::NoDisplay:
+      std::fprintf(stderr,
+                   "schooltrip: no display available; use --headless to run without a window\n");
+      return ExitNoDisplay;
+    case eng::HostResult::NoGLContext:
+      std::fprintf(stderr, "schooltrip: no OpenGL ES 2 context (%s); use --headless to run without a window\n",
+                   window.error().c_str());
+      return ExitNoDisplay;
+    case eng::HostResult::LaunchFailed:
+      std::fprintf(stderr, "schooltrip: the game could not start\n");
+      return 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto line = automation::parseCommandLine(argc, argv, error);
+  if (!line) {
+    std::fprintf(stderr, "schooltrip: %s (%s)\n", error.c_str(), automation::Usage);
+    return ExitBadArguments;
+  }
+  if (line->help) {
+    std::printf("%s\n", automation::Usage);
+    return 0;
+  }
+  if (line->version) {
+    std::printf("schooltrip %s\n", Version);
+    return 0;
+  }
+  return line->headless ? playHeadless(*line) : playInWindow(*line);
+}
