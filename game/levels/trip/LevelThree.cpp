@@ -90,6 +90,7 @@ void LevelThree::onRun() {
   _boy = role ? role->getChildByName(Boy) : nullptr;
   _boyRenwu = childPath(_boy.get(), {BoyRenwu});
   _bodyItems = childPath(_boyRenwu.get(), {BodyItems});
+  if (eng::Node* clothes = childPath(_boyRenwu.get(), {TripClothes})) clothes->setVisible(true);
   _tray = role ? role->getChildByName(Tray) : nullptr;
   if (eng::Node* home = trayLayer->getChildByName(TrayHome)) _trayHome = home->getPosition();
   if (eng::Node* inHand = boxChild(TweezersInHand)) inHand->setVisible(false);

@@ -15,6 +15,8 @@ constexpr const char* TrayLayout = "guanka3_ui2.csb";
 constexpr const char* Boy = "boy";
 constexpr const char* BoyRenwu = "boy_renwu";
 constexpr const char* BodyItems = "shenshangzawu";
+// yifu: clothes; the torn ones he wears on the trip, hidden in the shopping levels.
+constexpr const char* TripClothes = "yifu_guanka3";
 constexpr const char* MouthGroup = "mouth_boy_renwu";
 constexpr const char* Mouth = "nanguo_mouth";
 constexpr const char* EyebrowGroup = "eyebrows_boy_renwu";
