@@ -1,6 +1,7 @@
 #include "game/app/HouseTable.h"
 
 #include "game/app/PlaceholderLevel.h"
+#include "game/levels/rescue/LevelFour.h"
 #include "game/levels/rescue/LevelSix.h"
 #include "game/levels/supermarket/DaMa.h"
 #include "game/levels/supermarket/FuKuan.h"
@@ -35,6 +36,7 @@ constexpr SharedLayout DressUpLayouts[] = {{MainLayout::Level, "dressup.csb", "c
 
 eng::Node* makeMap(int) { return SelectScene::create(); }
 eng::Node* makeLevel(int houseType) { return PlaceholderLevel::create(houseType); }
+eng::Node* makeFireRescue(int) { return LevelFour::create(); }
 eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
@@ -52,7 +54,7 @@ constexpr HouseEntry Houses[] = {
     {House::Paying, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
     {House::BusRide, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
     {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeFirstAid},
-    {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeLevel},
+    {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeFireRescue},
     {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
     {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
     {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
