@@ -1,6 +1,7 @@
 #include "game/app/HouseTable.h"
 
 #include "game/app/PlaceholderLevel.h"
+#include "game/levels/rescue/LevelFive.h"
 #include "game/levels/rescue/LevelFour.h"
 #include "game/levels/rescue/LevelSix.h"
 #include "game/levels/supermarket/DaMa.h"
@@ -42,6 +43,7 @@ eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
 eng::Node* makeFirstAid(int) { return LevelThree::create(); }
+eng::Node* makePicnic(int) { return LevelFive::create(); }
 eng::Node* makeRabbit(int) { return LevelSix::create(); }
 
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
@@ -55,7 +57,7 @@ constexpr HouseEntry Houses[] = {
     {House::BusRide, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeLevel},
     {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeFirstAid},
     {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeFireRescue},
-    {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makeLevel},
+    {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makePicnic},
     {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
     {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeLevel},
 };

@@ -49,6 +49,8 @@ MenuLayer::MenuLayer() {
                        &_backMenuSprite}) {
     button->reset();
   }
+  _isColumnReady = false;
+  _isFolding = false;
 }
 
 MenuLayer* MenuLayer::create() {
@@ -92,7 +94,7 @@ bool MenuLayer::menuButton(eng::Touch* touch, bool passedOn, bool firstFlag, boo
     return true;
   }
   if (passedOn) {
-    if (isUnfolded()) {
+    if (isUnfolded() && !_isFolding) {
       closeMenu();
       return true;
     }
@@ -139,12 +141,12 @@ bool MenuLayer::touchUnfoldedButtons(const eng::Vec2& point) {
                 {&refreshMenuSprite, &MenuLayer::replayButton},
                 {&photoMenuSprite, &MenuLayer::photoButton}};
   for (const auto& entry : column) {
-    if (GameOther::getIsClickNode(entry.button->get(), point)) {
+    if (_isColumnReady && GameOther::getIsClickNode(entry.button->get(), point)) {
       (this->*entry.act)();
       return true;
     }
   }
-  if (GameOther::getIsClickNode(starMenuSprite.get(), point)) {
+  if (_isColumnReady && GameOther::getIsClickNode(starMenuSprite.get(), point)) {
     GameSoundManager::getInstance()->playEffect(menupictures::ClickSound);
     closeMenu();
     return true;
@@ -165,7 +167,8 @@ bool MenuLayer::touchMenuOrCorner(const eng::Vec2& point) {
   if (GameOther::getIsClickNode(XMenuSprite.get(), point) ||
       GameOther::getIsClickNode(_XMenuSprite.get(), point)) {
     GameSoundManager::getInstance()->playEffect(menupictures::ClickSound);
-    if (isUnfolded()) {
+    // A column on its way home is as good as folded: the tap opens the menu again.
+    if (isUnfolded() && !_isFolding) {
       closeMenu();
     } else {
       openMenu();
