@@ -34,7 +34,7 @@ class SceneHostTest : public AppFixture {
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
   constexpr const char* Types[] = {"SelectScene",      "LevelOne",  "DaMa",
-                                   "SaoMa",            "FuKuan",    "PlaceholderLevel",
+                                   "SaoMa",            "FuKuan",    "LevelTwo",
                                    "LevelThree",       "LevelFour", "LevelFive",
                                    "LevelSix",         "PlaceholderLevel"};
   static_assert(std::size(Types) == House::Count);
