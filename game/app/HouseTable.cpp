@@ -9,6 +9,7 @@
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
 #include "game/levels/supermarket/SaoMa.h"
+#include "game/levels/trip/LevelThree.h"
 #include "game/levels/trip/LevelTwo.h"
 #include "game/map/SelectScene.h"
 
@@ -43,6 +44,7 @@ eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
+eng::Node* makeFirstAid(int) { return LevelThree::create(); }
 eng::Node* makeBusRide(int) { return LevelTwo::create(); }
 eng::Node* makePicnic(int) { return LevelFive::create(); }
 eng::Node* makeRabbit(int) { return LevelSix::create(); }
@@ -57,7 +59,7 @@ constexpr HouseEntry Houses[] = {
     {House::Scanning, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
     {House::Paying, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
     {House::BusRide, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeBusRide},
-    {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
+    {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeFirstAid},
     {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeFireRescue},
     {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makePicnic},
     {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},

@@ -35,7 +35,7 @@ class SceneHostTest : public AppFixture {
 static std::string contentType(int house) {
   constexpr const char* Types[] = {"SelectScene",      "LevelOne",  "DaMa",
                                    "SaoMa",            "FuKuan",    "LevelTwo",
-                                   "PlaceholderLevel", "LevelFour", "LevelFive",
+                                   "LevelThree",       "LevelFour", "LevelFive",
                                    "LevelSix",         "DressUpMediator"};
   static_assert(std::size(Types) == House::Count);
   return Types[house];
