@@ -34,9 +34,9 @@ class SceneHostTest : public AppFixture {
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
   constexpr const char* Types[] = {"SelectScene",      "LevelOne",  "DaMa",
-                                   "SaoMa",            "FuKuan",    "PlaceholderLevel",
-                                   "PlaceholderLevel", "LevelFour", "PlaceholderLevel",
-                                   "LevelSix",         "PlaceholderLevel"};
+                                   "SaoMa",            "FuKuan",    "LevelTwo",
+                                   "LevelThree",       "LevelFour", "LevelFive",
+                                   "LevelSix",         "DressUpMediator"};
   static_assert(std::size(Types) == House::Count);
   return Types[house];
 }

@@ -33,14 +33,7 @@ constexpr ToolRule ToolRules[] = {
 }  // namespace
 
 bool LevelFour::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  switch (routeTouchDown(touch)) {
-    case TouchDown::Refuse:
-      return false;
-    case TouchDown::Claimed:
-      return true;
-    case TouchDown::Tools:
-      break;
-  }
+  if (auto answer = routedTouchDown(touch)) return *answer;
   eng::Node* syringe = getTool(SyringeTool);
   eng::Node* picked = hitTestTools(touch);
   if (picked && picked == syringe && isRewardLocked(syringe)) {
