@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "desktop/DesktopPlatform.h"
+#include "program/AssetLocation.h"
 #include "engine/assets/AssetIndex.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
@@ -51,7 +52,7 @@ RunnerHooks gameHooks() {
 void scanAssets(const std::string& folder) {
   auto& assets = eng::AssetIndex::getInstance();
   std::vector<std::string> folders =
-      folder.empty() ? eng::defaultAssetFolders() : std::vector<std::string>{folder};
+      folder.empty() ? program::assetFolders() : std::vector<std::string>{folder};
   if (!assets.scan(folders)) std::fprintf(stderr, "schooltrip: %s\n", assets.error().c_str());
 }
 

@@ -52,8 +52,47 @@ PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available) {
   return {std::max(1, int(rw * ah / rh)), available.height};
 }
 
+PixelRect portraitView(PixelSize window) {
+  const int64_t w = std::max(1, window.width), h = std::max(1, window.height);
+  int64_t viewW = w, viewH = w * ViewRatioHeight / ViewRatioWidth;
+  if (viewH > h) {
+    viewH = h;
+    viewW = h * ViewRatioWidth / ViewRatioHeight;
+  }
+  viewW = std::max<int64_t>(1, viewW);
+  viewH = std::max<int64_t>(1, viewH);
+  return {int((w - viewW) / 2), int((h - viewH) / 2), int(viewW), int(viewH)};
+}
+
+bool isTooSmallToPlay(PixelSize window) {
+  const PixelRect view = portraitView(window);
+  return view.width < SmallestPlayableView.width || view.height < SmallestPlayableView.height;
+}
+
+std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view) {
+  const float left = float(view.x), top = float(view.y);
+  if (!(x >= left && x < left + float(view.width) && yDown >= top &&
+        yDown < top + float(view.height))) {
+    return std::nullopt;
+  }
+  return Vec2{x - left, top + float(view.height) - yDown};
+}
+
+Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view) {
+  const float left = float(view.x), top = float(view.y);
+  const float cx = std::clamp(x, left, left + float(view.width));
+  const float cy = std::clamp(yDown, top, top + float(view.height));
+  return {cx - left, top + float(view.height) - cy};
+}
+
 Vec2 toWindowPoint(float x, float yDown, int windowHeight) {
   return {x, static_cast<float>(windowHeight) - yDown};
+}
+
+bool isFullscreenKey(int platformKey, int modifiers) {
+  if (platformKey == SDLK_F11) return true;
+  const bool enter = platformKey == SDLK_RETURN || platformKey == SDLK_KP_ENTER;
+  return enter && (modifiers & KMOD_ALT) != 0;
 }
 
 int engineKeyCode(int platformKey) {

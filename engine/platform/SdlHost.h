@@ -54,7 +54,14 @@ class SdlHost {
   void toBackground(Application& app);
   void toForeground(Application& app);
   void cancelTouches();
-  void resized(int width, int height);
+  // The drawable changed size: a new portrait view inside it, and the game's window with it.
+  void resized();
+  // The window on screen for the first time: its borders are known now, and must fit too.
+  void fitShownWindow();
+  void toggleFullscreen();
+  // A window point (SDL's, top-left) in view points; nullopt over the bars.
+  std::optional<Vec2> viewPoint(float x, float y) const;
+  Vec2 viewPointClamped(float x, float y) const;
 
   HostOptions _options;
   std::string _error;
@@ -62,6 +69,13 @@ class SdlHost {
   bool _quit = false;
   bool _background = false;
   bool _wasAnimating = true;
+  // The sounds the host paused with the frames, to resume only those.
+  bool _pausedMusic = false;
+  bool _pausedEffects = false;
+  bool _shown = false;
+  bool _tooSmall = false;
+  PixelRect _view;
+  float _pixelsPerPoint = 1.0f;
   bool _mouseDown = false;
   Vec2 _mousePoint;
   FingerIds _fingers;

@@ -153,7 +153,9 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
   _stencilBits = std::min<int>(stencilBits, MaxStencilLevels);
 
   const int width = int(std::lround(target.width)), height = int(std::lround(target.height));
-  glViewport(0, 0, width, height);
+  // The origin is the window's: a render texture's picture starts at its own corner.
+  _openLayers = _baseFramebuffer == 0 ? 0 : 1;
+  glViewport(_openLayers ? 0 : _originX, _openLayers ? 0 : _originY, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -357,8 +359,9 @@ void GLES2Renderer::applyScissor() {
   const Rect& r = _scissors.back();
   const int x0 = pixelEdge(r.getMinX()), y0 = pixelEdge(r.getMinY());
   const int x1 = pixelEdge(r.getMaxX()), y1 = pixelEdge(r.getMaxY());
+  const int ox = _openLayers ? 0 : _originX, oy = _openLayers ? 0 : _originY;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  glScissor(ox + x0, oy + y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 void GLES2Renderer::beginGroup() {
@@ -378,6 +381,7 @@ void GLES2Renderer::beginGroup() {
   _groups.push_back({std::move(_stencil), detail::currentFramebuffer(), true});
   _stencil.clear();
   glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo());
+  ++_openLayers;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -397,6 +401,10 @@ void GLES2Renderer::endGroup(uint8_t opacity) {
   if (!group.layered) return;
   const detail::Framebuffer& layer = *_layers[_groups.size()];
   glBindFramebuffer(GL_FRAMEBUFFER, group.outerFramebuffer);
+  if (--_openLayers == 0 && _baseFramebuffer == 0) {
+    glViewport(_originX, _originY, int(std::lround(_target.width)), int(std::lround(_target.height)));
+  }
+  applyScissor();
   _stencil = std::move(group.outerStencil);
   setPass(Pass::Colour, 1.0f);
   applyStencilTest();

@@ -22,6 +22,12 @@ class GLES2Renderer final : public Renderer {
 
   void render(const RenderQueue& queue, Size target, Color4B clear = {0, 0, 0, 255}) override;
   int lastDrawCalls() const override { return _drawCalls; }
+  // Where the target's bottom-left corner lies in the window's drawable (a view with bars
+  // around it); pictures drawn off screen (layers, render textures) keep their own origin.
+  void setViewportOrigin(int x, int y) {
+    _originX = x;
+    _originY = y;
+  }
   // Waits until the GPU has finished what was drawn (frame timing without a buffer swap).
   void finish();
 
@@ -76,6 +82,10 @@ class GLES2Renderer final : public Renderer {
   detail::ShaderProgram _colourProgram, _maskProgram;
   int _colourScale = -1, _maskScale = -1, _maskThreshold = -1;
   unsigned _vertexBuffer = 0, _indexBuffer = 0;
+
+  int _originX = 0, _originY = 0;
+  // Layered groups open: while any is, drawing goes to a layer of the target's own size.
+  int _openLayers = 0;
 
   // Per frame.
   Size _target;
