@@ -69,20 +69,28 @@ bool isTooSmallToPlay(PixelSize window) {
   return view.width < SmallestPlayableView.width || view.height < SmallestPlayableView.height;
 }
 
-std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view) {
+namespace {
+Vec2 scaledToGame(float viewX, float viewYUp, const PixelRect& view, Size game) {
+  const float sx = view.width > 0 ? game.width / float(view.width) : 1.0f;
+  const float sy = view.height > 0 ? game.height / float(view.height) : 1.0f;
+  return {viewX * sx, viewYUp * sy};
+}
+}  // namespace
+
+std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view, Size game) {
   const float left = float(view.x), top = float(view.y);
   if (!(x >= left && x < left + float(view.width) && yDown >= top &&
         yDown < top + float(view.height))) {
     return std::nullopt;
   }
-  return Vec2{x - left, top + float(view.height) - yDown};
+  return scaledToGame(x - left, top + float(view.height) - yDown, view, game);
 }
 
-Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view) {
+Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view, Size game) {
   const float left = float(view.x), top = float(view.y);
   const float cx = std::clamp(x, left, left + float(view.width));
   const float cy = std::clamp(yDown, top, top + float(view.height));
-  return {cx - left, top + float(view.height) - cy};
+  return scaledToGame(cx - left, top + float(view.height) - cy, view, game);
 }
 
 Vec2 toWindowPoint(float x, float yDown, int windowHeight) {

@@ -39,11 +39,12 @@ PixelRect portraitView(PixelSize window);
 // Whether a window this size gives a view too small to play.
 bool isTooSmallToPlay(PixelSize window);
 
-// A window pixel (origin top-left, y down) in the view's points (origin bottom-left, y up);
-// nullopt outside the view, where a touch goes nowhere.
-std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view);
+// A window pixel (origin top-left, y down) in the game's points (origin bottom-left, y up) of
+// a game `game` points large drawn scaled into `view`; nullopt outside the view, where a touch
+// goes nowhere.
+std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view, Size game);
 // The same point kept inside the view (a finger dragged out over the bars stays at the edge).
-Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view);
+Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view, Size game);
 
 // The SDL video driver to ask for, from the environment (each may be null); empty lets SDL
 // choose. With no desktop session SDL would settle for its invisible offscreen driver, after a

@@ -86,6 +86,7 @@ HostResult SdlHost::run(Application& app) {
   if (launched) {
     // A delegate that never asked for its view still gets to be seen.
     fitShownWindow();
+    _running = true;
     loop(app);
   }
   GLView::setMaker({});
@@ -200,11 +201,14 @@ void SdlHost::resized() {
                  width, height, _view.width, _view.height);
   }
   _tooSmall = tooSmall;
+  if (!_running) {
+    _gameSize = Size{float(_view.width), float(_view.height)};
+    Director::getInstance()->setWinSize(_gameSize);
+    if (GLView* view = GLView::getInstalled()) view->setFrameSize(_gameSize);
+  }
   // GL counts rows from the bottom.
-  _window->renderer->setViewportOrigin(_view.x, height - _view.y - _view.height);
-  Size size{float(_view.width), float(_view.height)};
-  Director::getInstance()->setWinSize(size);
-  if (GLView* view = GLView::getInstalled()) view->setFrameSize(size);
+  _window->renderer->setViewport(_view.x, height - _view.y - _view.height, _view.width,
+                                 _view.height);
 }
 
 void SdlHost::toggleFullscreen() {
@@ -216,11 +220,11 @@ void SdlHost::toggleFullscreen() {
 }
 
 std::optional<Vec2> SdlHost::viewPoint(float x, float y) const {
-  return toViewPoint(x * _pixelsPerPoint, y * _pixelsPerPoint, _view);
+  return toViewPoint(x * _pixelsPerPoint, y * _pixelsPerPoint, _view, _gameSize);
 }
 
 Vec2 SdlHost::viewPointClamped(float x, float y) const {
-  return toViewPointClamped(x * _pixelsPerPoint, y * _pixelsPerPoint, _view);
+  return toViewPointClamped(x * _pixelsPerPoint, y * _pixelsPerPoint, _view, _gameSize);
 }
 
 void SdlHost::loop(Application& app) {

@@ -75,6 +75,10 @@ class SdlHost {
   bool _shown = false;
   bool _tooSmall = false;
   PixelRect _view;
+  // The game's window size, in points: the first view's, kept while the game runs (its scenes
+  // are laid out for it) and scaled into every later view.
+  Size _gameSize;
+  bool _running = false;
   float _pixelsPerPoint = 1.0f;
   bool _mouseDown = false;
   Vec2 _mousePoint;
