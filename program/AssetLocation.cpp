@@ -43,11 +43,33 @@ std::vector<std::string> assetFoldersFor(const AssetSearch& search) {
   return {source, generated};
 }
 
-std::vector<std::string> assetFolders() {
-  AssetSearch search;
+namespace {
+std::string programFolder() {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) search.programFolder = self.parent_path().string();
+  return ec ? std::string() : self.parent_path().string();
+}
+}  // namespace
+
+std::string iconFileFor(const std::string& folder,
+                        const std::function<bool(const std::string&)>& isFile) {
+  const std::string installed = join(folder, "../share/icons/hicolor/64x64/apps/schooltrip.png");
+  const std::string built = join(folder, "icons/schooltrip-64.png");
+  if (isFile(installed)) return installed;
+  if (isFile(built)) return built;
+  return installed;
+}
+
+std::string iconFile() {
+  return iconFileFor(programFolder(), [](const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+  });
+}
+
+std::vector<std::string> assetFolders() {
+  AssetSearch search;
+  search.programFolder = programFolder();
   search.sourceEnv = envOrEmpty("SCHOOLTRIP_SOURCE_ASSETS");
   search.generatedEnv = envOrEmpty("SCHOOLTRIP_GENERATED_ASSETS");
   search.builtSource = SCHOOLTRIP_BUILT_SOURCE_ASSETS;

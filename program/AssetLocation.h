@@ -29,4 +29,10 @@ std::vector<std::string> assetFoldersFor(const AssetSearch& search);
 // The same for this process: its own location (/proc/self/exe) and environment.
 std::vector<std::string> assetFolders();
 
+// The window's icon beside a program in `programFolder`: the installed theme's 64 px picture,
+// else the build tree's; the installed path when neither is there (so the line names it).
+std::string iconFileFor(const std::string& programFolder,
+                        const std::function<bool(const std::string&)>& isFile);
+std::string iconFile();
+
 }  // namespace program

@@ -80,6 +80,7 @@ int playInWindow(const automation::CommandLine& line) {
   host.windowSize = {line.width, line.height};
   host.fullscreen = line.fullscreen;
   host.sound = !line.mute;
+  host.iconFile = program::iconFile();
   eng::SdlHost window(host);
   // Say so before anything starts, so the one line is all a user without a display sees.
   if (!window.canShowWindow()) {

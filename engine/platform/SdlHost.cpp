@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/assets/Image.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Director.h"
@@ -142,6 +144,7 @@ std::optional<HostResult> SdlHost::open(Application& app) {
     _error = SDL_GetError();
     return HostResult::NoDisplay;
   }
+  setIcon();
   if (!_options.fullscreen) {
     // Only now are the window's borders known; they take room from the display too.
     PixelSize fitted = fitWindowToDisplay(_options.windowSize, usableDisplaySize(_window->window));
@@ -180,11 +183,18 @@ void SdlHost::fitShownWindow() {
   int w = 0, h = 0;
   SDL_GetWindowSize(_window->window, &w, &h);
   PixelSize fitted = fitWindowToDisplay({w, h}, usableDisplaySize(_window->window));
-  if (!(fitted == PixelSize{w, h})) {
-    SDL_SetWindowSize(_window->window, fitted.width, fitted.height);
-    SDL_SetWindowPosition(_window->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    resized();
+  if (!(fitted == PixelSize{w, h})) SDL_SetWindowSize(_window->window, fitted.width, fitted.height);
+  // Centred with its frame: the window manager's own placement may leave the bottom off screen.
+  SDL_Rect usable{};
+  int display = SDL_GetWindowDisplayIndex(_window->window);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(_window->window, &top, &left, &bottom, &right);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0) {
+    const int outerW = fitted.width + left + right, outerH = fitted.height + top + bottom;
+    SDL_SetWindowPosition(_window->window, usable.x + std::max(0, (usable.w - outerW) / 2) + left,
+                          usable.y + std::max(0, (usable.h - outerH) / 2) + top);
   }
+  if (!(fitted == PixelSize{w, h})) resized();
 }
 
 void SdlHost::resized() {
@@ -209,6 +219,22 @@ void SdlHost::resized() {
   // GL counts rows from the bottom.
   _window->renderer->setViewport(_view.x, height - _view.y - _view.height, _view.width,
                                  _view.height);
+}
+
+void SdlHost::setIcon() {
+  if (_options.iconFile.empty()) return;
+  std::string error;
+  std::optional<Image> icon = Image::tryLoad(_options.iconFile, error);
+  if (!icon || icon->empty()) {
+    std::fprintf(stderr, "schooltrip: no window icon (%s: %s); the game goes on\n",
+                 _options.iconFile.c_str(), error.empty() ? "empty picture" : error.c_str());
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(_window->window, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlHost::toggleFullscreen() {

@@ -19,6 +19,8 @@ struct HostOptions {
   bool fullscreen = false;
   // Sounds through the sound device while the window is open; off, they are only recorded.
   bool sound = true;
+  // A PNG for the window's icon; empty: none. One that does not load is a line, nothing more.
+  std::string iconFile;
 };
 
 enum class HostResult {
@@ -59,6 +61,7 @@ class SdlHost {
   // The window on screen for the first time: its borders are known now, and must fit too.
   void fitShownWindow();
   void toggleFullscreen();
+  void setIcon();
   // A window point (SDL's, top-left) in view points; nullopt over the bars.
   std::optional<Vec2> viewPoint(float x, float y) const;
   Vec2 viewPointClamped(float x, float y) const;
