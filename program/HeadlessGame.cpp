@@ -1,7 +1,16 @@
 #include "program/HeadlessGame.h"
 
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "desktop/DesktopPlatform.h"
 #include "program/AssetLocation.h"
@@ -56,6 +65,51 @@ void scanAssets(const std::string& folder) {
   if (!assets.scan(folders)) std::fprintf(stderr, "schooltrip: %s\n", assets.error().c_str());
 }
 
+// FNV-1a: a stable 64-bit name for what a run is.
+class RunName {
+ public:
+  RunName& add(const std::string& text) {
+    for (unsigned char c : text) _hash = (_hash ^ c) * 1099511628211ull;
+    // A separator, so that ("ab", "c") and ("a", "bc") differ.
+    _hash = (_hash ^ 0xffu) * 1099511628211ull;
+    return *this;
+  }
+  std::string hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, _hash);
+    return text;
+  }
+
+ private:
+  std::uint64_t _hash = 14695981039346656037ull;
+};
+
+// The photos the game saves in a headless run go to a folder of the run's own, so that runs at
+// the same time never write over each other's pictures. A script run is named after all that
+// decides its pictures (its options and the script itself): the same run finds the same folder
+// and prints the same output every time, and two runs that differ never share one. The commands
+// of a conversation are not known ahead, so a conversation takes a folder of its process.
+std::string runPicturesFolder(const HeadlessOptions& options, const std::string* script) {
+  std::error_code ec;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) temp = "/tmp";
+  const std::filesystem::path root = temp / "schooltrip-headless";
+  if (!script) {
+    return (root / ("conversation-" + std::to_string(::getpid()) + "-" +
+                    std::to_string(static_cast<long long>(std::time(nullptr)))))
+        .string();
+  }
+  RunName name;
+  name.add(std::to_string(options.seed))
+      .add(std::to_string(options.windowSize.width))
+      .add(std::to_string(options.windowSize.height))
+      .add(options.assetsFolder)
+      .add(options.ads ? "ads" : "no-ads")
+      .add(options.rewardVideo ? "reward" : "no-reward")
+      .add(*script);
+  return (root / ("run-" + name.hex())).string();
+}
+
 // Launches as the phone does: the start hook creates the delegate, the engine reports the
 // end of launch. False when the game did not start.
 bool launch() {
@@ -69,7 +123,16 @@ bool launch() {
 
 }  // namespace
 
-int runHeadless(const HeadlessOptions& options, std::istream& script, std::ostream& out) {
+int runHeadless(const HeadlessOptions& options, std::istream& input, std::ostream& out) {
+  // A script is read whole first: it names the run's folder of pictures.
+  std::string text;
+  std::istringstream whole;
+  if (!options.conversation) {
+    text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    whole.str(text);
+  }
+  std::istream& script = options.conversation ? input : whole;
+
   // The pack is the tool's own business: its complaints go to standard error only.
   scanAssets(options.assetsFolder);
   eng::setLogToStderr(false);
@@ -84,6 +147,7 @@ int runHeadless(const HeadlessOptions& options, std::istream& script, std::ostre
   platform.headless = true;
   platform.ads = options.ads;
   platform.rewardVideo = options.rewardVideo;
+  platform.picturesFolder = runPicturesFolder(options, options.conversation ? nullptr : &text);
   desktop::DesktopPlatform::install(platform);
 
   EventLog log(out);

@@ -5,6 +5,7 @@
 #include "tools/Generation.h"
 #include "tools/ManifestRun.h"
 #include "tools/SoundManifest.h"
+#include "tools/SoundVoices.h"
 #include "tools/ToneSynth.h"
 #include "tools/WavFile.h"
 
@@ -29,8 +30,10 @@ GenerationReport generateSounds(const std::string& out, const std::string& pack,
             ++report.fromPack;
             continue;
           }
-          std::vector<int16_t> samples = sound.music ? synthesizeMusic(sound.name, sound.seconds)
-                                                     : synthesizeEffect(sound.name, sound.seconds);
+          std::vector<int16_t> samples =
+              sound.music            ? synthesizeMusic(sound.name, sound.seconds)
+              : !sound.voice.empty() ? synthesizeVoice(sound.voice, sound.seconds)
+                                     : synthesizeEffect(sound.name, sound.seconds);
           std::string error;
           if (eng::detail::writeFileAtomically(out + "/" + file, encodeWav(samples, SampleRate),
                                                error)) {

@@ -1,5 +1,7 @@
 #include "tools/SoundManifest.h"
 
+#include "tools/SoundVoices.h"
+
 namespace placeholders {
 
 namespace {
@@ -29,6 +31,11 @@ std::vector<SoundSpec> parseSoundManifest(std::string_view text, const std::stri
         sound.seconds = seconds->get<float>();
       else problems.push_back(file + ": \"" + name + "\": field \"seconds\" ignored: expected " +
                               "a number above 0 and at most 60, found " + seconds->dump());
+    }
+    if (auto voice = entry.find("voice"); voice != entry.end()) {
+      if (voice->is_string() && knowsVoice(voice->get<std::string>())) sound.voice = voice->get<std::string>();
+      else problems.push_back(file + ": \"" + name + "\": field \"voice\" ignored: expected " +
+                              "one of " + voiceNames() + ", found " + voice->dump());
     }
     specs.push_back(std::move(sound));
   }

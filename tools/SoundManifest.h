@@ -13,6 +13,7 @@ struct SoundSpec {
   std::string name;  // as the game asks for it, e.g. "buttonup.mp3"
   bool music = false;
   float seconds = 0;  // 0 = the kind's usual length
+  std::string voice;  // an effect's voice (click, hiss, ...); empty: a blip from its name
 };
 
 // Same error handling as the art manifest: bad fields keep defaults, bad entries are skipped.

@@ -222,6 +222,7 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     _touchMoved = false;
     _dragging = true;
     _scrollDistance = Vec2();
+    _lastDragTime = Director::getInstance()->getGameTime();
   } else {
     _pinchLength = _touchPoints[0].distance(_touchPoints[1]);
     _pinchStartScale = getZoomScale();
@@ -258,7 +259,11 @@ void ScrollView::dragTo(Vec2 point) {
   if (!_touchMoved) move = Vec2();
   _touchPoint = point;
   _touchMoved = true;
-  _scrollDistance = move;
+  // The speed per frame, however many frames the finger took for this step.
+  double now = Director::getInstance()->getGameTime();
+  double frames = (now - _lastDragTime) / Director::FrameTime;
+  _scrollDistance = frames > 1.0 ? move * static_cast<float>(1.0 / frames) : move;
+  _lastDragTime = now;
   applyOffset(_container->getPosition() + move);
 }
 
@@ -282,7 +287,7 @@ void ScrollView::releaseTouch(const Touch* touch) {
 // A view hidden under the finger still lets the touch go, or it would refuse every later one.
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
   if (!ownsTouch(touch)) return;
-  bool fling = isVisible() && _touches.size() == 1 && _touchMoved;
+  bool fling = isVisible() && _touches.size() == 1 && _touchMoved && isStillFlinging();
   releaseTouch(touch);
   if (fling) {
     schedule([this](float dt) { stepDeceleration(dt); }, DecelerationKey);
@@ -296,6 +301,11 @@ void ScrollView::onTouchCancelled(Touch* touch, Event*) {
   if (!ownsTouch(touch)) return;
   releaseTouch(touch);
   if (_touches.empty()) relocateContainer(true);
+}
+
+bool ScrollView::isStillFlinging() const {
+  double rest = Director::getInstance()->getGameTime() - _lastDragTime;
+  return rest <= FlingRestSeconds + 1e-6 && _scrollDistance.length() >= FlingMinSpeed;
 }
 
 void ScrollView::stepDeceleration(float) {

@@ -26,6 +26,11 @@ class ScrollView : public Layer {
   // Per-frame decay of the fling and the speed below which it stops.
   static constexpr float DecelerationRate = 0.95f;
   static constexpr float DecelerationStop = 1.0f;
+  // A release throws the content only when the finger was still travelling at least this many
+  // points per frame and had moved within the last FlingRestSeconds: a child who drags slowly
+  // or stops before letting go expects the strip to stay where it was put.
+  static constexpr float FlingMinSpeed = 4.0f;
+  static constexpr double FlingRestSeconds = 0.1;
   // How long the content takes to spring back inside its limits.
   static constexpr float BounceDuration = 0.15f;
 
@@ -109,6 +114,8 @@ class ScrollView : public Layer {
  private:
   void stepGlide(float dt);
   void stepDeceleration(float dt);
+  // The finger was still moving fast when it let go.
+  bool isStillFlinging() const;
   void dragTo(Vec2 touchInView);
   void pinch();
   void releaseTouch(const Touch* touch);
@@ -127,6 +134,7 @@ class ScrollView : public Layer {
   std::vector<Vec2> _touchPoints;  // their last locations in window points
   Vec2 _touchPoint;                // last drag point in the view's space
   Vec2 _scrollDistance;            // last drag step: the fling's speed per frame
+  double _lastDragTime = 0;        // game time of the last drag step
   float _pinchLength = 0;
   float _pinchStartScale = 1;
   float _minScale = 1, _maxScale = 1;

@@ -58,6 +58,9 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   bool isDropEnabled() const { return _dropEnabled; }
   // A copy of the touch at the last touch up (null before the first), so it never dangles.
   const Touch* getLastTouch() const { return _hasLastTouch ? &_lastTouch : nullptr; }
+  // True while a cancelled touch is being ended like a release, so a listener can tell a pull
+  // the system took away from one the finger let go.
+  bool isCancellingTouch() const { return _cancelling; }
   // The cell the platform tracks for highlight and tap.
   TableViewCell* getTouchedCell() const { return _touchedCell.get(); }
 
@@ -105,6 +108,7 @@ class TableView : public ScrollView, public ScrollViewDelegate {
   bool _dropEnabled = false;
   Touch _lastTouch;
   bool _hasLastTouch = false;
+  bool _cancelling = false;
 };
 
 }  // namespace eng

@@ -144,9 +144,17 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
   ScrollView::onTouchEnded(touch, event);
 }
 
-// A cancelled touch forgets the pull as well, so the next touch starts a gesture afresh.
+// A cancelled touch forgets the pull as well, so the next touch starts a gesture afresh. In a
+// strip whose icons can be pulled out the pressed icon has been taken at touch down, so a cancel
+// lets go of it as a release would: otherwise it would stay taken and no other icon could be.
 void TableView::onTouchCancelled(Touch* touch, Event* event) {
   if (!ownsTouch(touch)) return;
+  if (_dropEnabled && isPressedTouch(touch) && _pressedCell.get()) {
+    _cancelling = true;
+    onTouchEnded(touch, event);
+    _cancelling = false;
+    return;
+  }
   ScrollView::onTouchCancelled(touch, event);
   if (TableViewCell* cell = _touchedCell.get()) {
     _touchedCell.reset();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Director.h"
+#include "engine/effects/EffectsLayoutTypes.h"
 #include "engine/platform/GLView.h"
 #include "game/app/LogoMediator.h"
 #include "game/app/NativeBridge.h"
@@ -30,6 +31,9 @@ eng::GLContextAttrs AppDelegate::initGLContextAttrs() {
 bool AppDelegate::applicationDidFinishLaunching() {
   if (!eng::GLView::getInstalled()) eng::GLView::install(eng::GLView::create(WindowTitle));
   setAnimationInterval(FrameInterval);
+  // Layouts hold fires, sparkles and animated figures; without their node types they would load
+  // as empty nodes.
+  eng::registerEffectsLayoutTypes();
   eng::Director::getInstance()->runWithScene(LogoMediator::createScene());
   return true;
 }

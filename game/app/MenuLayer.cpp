@@ -11,6 +11,7 @@
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/MenuDressUpHooks.h"
+#include "game/framework/GameDropMediator.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ constexpr float PulseSeconds = 0.2f;
 constexpr int PulsesPerRound = 2;
 constexpr float PulsePauseSeconds = 5;
 
-eng::WeakRef<eng::Node>& dressUpLevel() {
-  static eng::WeakRef<eng::Node> level;
-  return level;
-}
+// The slot the dress-up level writes itself into while it is on stage.
+eng::WeakRef<eng::Node>& dressUpLevel() { return GameDropMediator::dressUpLevel; }
 
 // Twice up and down, then a rest, for good: the corner buttons keep calling for attention.
 eng::Action* cornerPulse(float scale) {
@@ -49,6 +48,8 @@ MenuLayer::MenuLayer() {
                        &_backMenuSprite}) {
     button->reset();
   }
+  _isColumnReady = false;
+  _isFolding = false;
 }
 
 MenuLayer* MenuLayer::create() {
@@ -92,15 +93,15 @@ bool MenuLayer::menuButton(eng::Touch* touch, bool passedOn, bool firstFlag, boo
     return true;
   }
   if (passedOn) {
-    if (isUnfolded()) {
+    if (isUnfolded() && !_isFolding) {
       closeMenu();
       return true;
     }
-    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut();
+    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut(touch);
   }
   const eng::Vec2 point = touch->getLocation();
   if (isUnfolded() && touchUnfoldedButtons(point)) return true;
-  return touchMenuOrCorner(point);
+  return touchMenuOrCorner(touch);
 }
 
 void MenuLayer::buildButtons(bool firstFlag, bool secondFlag) {
@@ -117,8 +118,9 @@ void MenuLayer::buildButtons(bool firstFlag, bool secondFlag) {
   const eng::Vec2 rightCorner(_winW - 0.5f * size.width * s - Margin, corner.y);
   if (secondFlag) {
     eng::Sprite* back = addButton(menupictures::Back, rightCorner, s);
-    // On the dress-up level the way back opens only once the girl is finished.
-    back->setVisible(!runningDressUp());
+    // On the dress-up level the way back opens only once the girl is finished; its finishing
+    // button tells the house even before the level is on stage (a host built afresh).
+    back->setVisible(!runningDressUp() && !firstFlag);
     back->runAction(cornerPulse(s));
     backMenuSprite = back;
   }
@@ -139,12 +141,12 @@ bool MenuLayer::touchUnfoldedButtons(const eng::Vec2& point) {
                 {&refreshMenuSprite, &MenuLayer::replayButton},
                 {&photoMenuSprite, &MenuLayer::photoButton}};
   for (const auto& entry : column) {
-    if (GameOther::getIsClickNode(entry.button->get(), point)) {
+    if (_isColumnReady && GameOther::getIsClickNode(entry.button->get(), point)) {
       (this->*entry.act)();
       return true;
     }
   }
-  if (GameOther::getIsClickNode(starMenuSprite.get(), point)) {
+  if (_isColumnReady && GameOther::getIsClickNode(starMenuSprite.get(), point)) {
     GameSoundManager::getInstance()->playEffect(menupictures::ClickSound);
     closeMenu();
     return true;
@@ -161,11 +163,13 @@ bool MenuLayer::touchUnfoldedButtons(const eng::Vec2& point) {
   return false;
 }
 
-bool MenuLayer::touchMenuOrCorner(const eng::Vec2& point) {
+bool MenuLayer::touchMenuOrCorner(eng::Touch* touch) {
+  const eng::Vec2 point = touch->getLocation();
   if (GameOther::getIsClickNode(XMenuSprite.get(), point) ||
       GameOther::getIsClickNode(_XMenuSprite.get(), point)) {
     GameSoundManager::getInstance()->playEffect(menupictures::ClickSound);
-    if (isUnfolded()) {
+    // A column on its way home is as good as folded: the tap opens the menu again.
+    if (isUnfolded() && !_isFolding) {
       closeMenu();
     } else {
       openMenu();
@@ -178,7 +182,7 @@ bool MenuLayer::touchMenuOrCorner(const eng::Vec2& point) {
     return true;
   }
   if (GameOther::getIsClickNode(_backMenuSprite.get(), point)) {
-    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut();
+    if (MenuDressUpHooks* dressUp = runningDressUp()) dressUp->jiaziMoveOut(touch);
     _backMenuFunc(_backMenuSprite.get());
     return true;
   }

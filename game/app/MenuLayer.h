@@ -31,6 +31,10 @@ class MenuLayer : public eng::Layer {
 
   // The column of buttons is out (home is set from unfolding until folding has ended).
   static bool isUnfolded() { return static_cast<bool>(homeMenuSprite); }
+  // The column is flying back into the menu button.
+  static bool isFolding() { return _isFolding; }
+  // The column has arrived where it stands: only then do its buttons take taps.
+  static bool isColumnReady() { return _isColumnReady; }
 
   // The dress-up level registers itself once built; a node that is not a MenuDressUpHooks,
   // or null, leaves the menu without one.
@@ -48,6 +52,10 @@ class MenuLayer : public eng::Layer {
   static inline eng::WeakRef<eng::Sprite> starMenuSprite;
   static inline eng::WeakRef<eng::Sprite> backMenuSprite;
   static inline eng::WeakRef<eng::Sprite> _backMenuSprite;
+  // A child taps again before a slide is over: a button still moving would take the tap meant
+  // for the one that stood there a moment ago.
+  static inline bool _isColumnReady = false;
+  static inline bool _isFolding = false;
 
   static constexpr float FoldSeconds = 0.2f;
   static constexpr float UnfoldSeconds = 1.0f;
@@ -59,7 +67,7 @@ class MenuLayer : public eng::Layer {
   void buildButtons(bool firstFlag, bool secondFlag);
   // Each returns true when it took the touch.
   bool touchUnfoldedButtons(const eng::Vec2& point);
-  bool touchMenuOrCorner(const eng::Vec2& point);
+  bool touchMenuOrCorner(eng::Touch* touch);
 
   void openMenu();
   void homeButton();

@@ -58,19 +58,26 @@ void MenuLayer::openMenu() {
       {&starMenuSprite, menupictures::Star, 0, 4, true},
   };
   const float buttonScale = _winW / DesignWidth;
+  _isColumnReady = false;
+  _isFolding = false;
   for (const ColumnSlot& slot : column) {
     eng::Sprite* button = addButton(slot.picture, menu->getPosition(), buttonScale);
     button->setVisible(!slot.hidden);
-    button->runAction(eng::EaseElasticOut::create(
-        eng::MoveBy::create(UnfoldSeconds, eng::Vec2(across * slot.widths, -down * slot.rows)),
-        ElasticPeriod));
+    // All slide for the same time; each marks the column ready, whichever arrives last.
+    button->runAction(eng::Sequence::create(
+        eng::EaseElasticOut::create(
+            eng::MoveBy::create(UnfoldSeconds, eng::Vec2(across * slot.widths, -down * slot.rows)),
+            ElasticPeriod),
+        eng::CallFunc::create([] { _isColumnReady = true; })));
     *slot.button = button;
   }
   sendCategoriesAway();
 }
 
 void MenuLayer::closeMenu() {
-  if (isUnfolded()) {
+  if (isUnfolded() && !_isFolding) {
+    _isColumnReady = false;
+    _isFolding = true;
     if (eng::Sprite* menu = XMenuSprite.get()) menu->setVisible(true);
     if (eng::Sprite* open = _XMenuSprite.get()) open->setVisible(false);
     const eng::Vec2 home = XMenuSprite ? XMenuSprite->getPosition() : eng::Vec2();
@@ -95,7 +102,11 @@ void MenuLayer::closeMenu() {
             for (std::size_t i = 0; i < folding.size(); ++i) {
               eng::Sprite* sprite = folding[i].get();
               if (!sprite) continue;
-              if (statics[i]->get() == sprite) statics[i]->reset();
+              // Opened again meanwhile, the new column stays out.
+              if (statics[i]->get() == sprite) {
+                statics[i]->reset();
+                _isFolding = false;
+              }
               sprite->removeFromParent();
             }
           })));
@@ -111,8 +122,7 @@ void MenuLayer::sendCategoriesAway() {
   if (!layout) return;
   for (eng::Node* category : layout->getChildren()) {
     category->stopAllActions();
-    if (eng::Node* click = category->getChildByName(CategoryClick))
-      click->setVisible(!click->isVisible());
+    if (category->getName() == CategoryClick) category->setVisible(!category->isVisible());
     category->setPositionX(-category->getContentSize().width);
   }
 }
@@ -122,11 +132,11 @@ void MenuLayer::bringCategoriesBack() {
   if (!dressUp || dressUp->isDressUpFinished()) return;
   eng::Node* layout = dressUp->getCategoryLayout();
   if (!layout) return;
+  // The highlighted forms stand beside the buttons in the layout, not inside them.
   for (eng::Node* category : layout->getChildren()) {
-    if (eng::Node* click = category->getChildByName(CategoryClick)) {
-      click->setPositionX(CategoryX);
-      click->setVisible(!click->isVisible());
-    }
+    if (category->getName() != CategoryClick) continue;
+    category->setPositionX(CategoryX);
+    category->setVisible(!category->isVisible());
   }
   for (eng::Node* category : layout->getChildren()) {
     category->setPositionX(-category->getContentSize().width);

@@ -34,6 +34,10 @@ constexpr const char* IntroAtlas = "qiuyou_kaichnag.atlas";
 constexpr const char* IntroAnimation = "kaichang";
 constexpr const char* IdleAnimation = "daiji";
 
+// The sky and the lawn behind the characters: without them the screen would be black, and all
+// black for the moment before the characters run in.
+constexpr const char* BackgroundLayout = "bg_start.csb";
+constexpr int BackgroundZ = 1;
 constexpr int SkeletonZ = 2;
 constexpr int ButtonZ = 3;
 constexpr int LoadingZ = 3;
@@ -67,6 +71,7 @@ bool StartScene::init() {
   isIntroPending = true;
   GameSoundManager::getInstance()->playBgSound("bg_start.mp3");
   registerInput();
+  addChild(GameReaderManager::getNodeReaderFile(BackgroundLayout, "center", 1), BackgroundZ);
 
   // Start button layout: begin1 a spinning ring, begin2 a blinking glow, begin3 the button.
   eng::Node* layout = GameReaderManager::getNodeReaderFile("StartButton.csb", "center", 1);

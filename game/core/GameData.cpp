@@ -50,8 +50,14 @@ void setPicture(eng::Node* node, const std::string& picture) {
   if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setTexture(picture);
 }
 
+// On the place's centre, where a picture the place shows itself stands: a digit added as a
+// child sits level with one set as the place's own picture.
 void addPicture(eng::Node* node, const std::string& picture) {
-  if (node) node->addChild(eng::Sprite::create(picture));
+  if (!node) return;
+  eng::Sprite* digit = eng::Sprite::create(picture);
+  const eng::Size place = node->getContentSize();
+  digit->setPosition(place.width * 0.5f, place.height * 0.5f);
+  node->addChild(digit);
 }
 
 eng::Node* findLabel(eng::Node* display) {

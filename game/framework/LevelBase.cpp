@@ -45,18 +45,22 @@ LevelBase::TouchDown LevelBase::routeTouchDown(eng::Touch* touch) {
   _savedTouch = *touch;
   _touchDownLocation = touch->getLocation();
 
+  // The illustration covers the level, and under a banner the menu's back button comes down
+  // over its close button: the close button answers first, and the touch goes no further (the
+  // menu would take it for the back button).
+  eng::Node* chaHua = showingChaHua();
+  eng::Node* closeButton = chaHua ? chaHua->getChildByName(ChaHuaClose) : nullptr;
+  const bool closing = chaHua && chaHua->getActionByTag(ChaHuaCloseTag) != nullptr;
+  if (!closing && GameOther::getIsClickNode(closeButton, touch->getLocation())) {
+    closeChaHua(chaHua, closeButton);
+    return TouchDown::Refuse;
+  }
+
   LevelHost* host = LevelHost::get();
   if (host && host->menuButton(touch, false)) return TouchDown::Claimed;
 
-  if (eng::Node* chaHua = showingChaHua()) {
-    eng::Node* closeButton = chaHua->getChildByName(ChaHuaClose);
-    const bool closing = chaHua->getActionByTag(ChaHuaCloseTag) != nullptr;
-    if (!closing && GameOther::getIsClickNode(closeButton, touch->getLocation())) {
-      closeChaHua(chaHua, closeButton);
-      passToMenu(touch);
-    } else if (_rules.missedChaHuaTouchToMenu) {
-      passToMenu(touch);
-    }
+  if (chaHua) {
+    if (_rules.missedChaHuaTouchToMenu) passToMenu(touch);
     return TouchDown::Refuse;
   }
   return _isLevelReady ? TouchDown::Tools : TouchDown::Refuse;
@@ -162,7 +166,7 @@ void LevelBase::touchEnd(eng::Touch* touch) {
   setClickTargetNode(nullptr);
 }
 
-bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
+std::optional<bool> LevelBase::routedTouchDown(eng::Touch* touch) {
   switch (routeTouchDown(touch)) {
     case TouchDown::Refuse:
       return false;
@@ -171,6 +175,11 @@ bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
     case TouchDown::Tools:
       break;
   }
+  return std::nullopt;
+}
+
+bool LevelBase::onTouchBegan(eng::Touch* touch, eng::Event*) {
+  if (auto answer = routedTouchDown(touch)) return *answer;
   if (eng::Node* hit = hitTestTools(touch)) return claimClickTarget(hit, touch);
   passToMenu(touch);
   return false;

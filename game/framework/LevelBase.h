@@ -4,6 +4,8 @@
 // characters and one LevelRules value; it overrides a hook only for behaviour of its own.
 #pragma once
 
+#include <optional>
+
 #include "engine/base/Math.h"
 #include "engine/input/Touch.h"
 #include "game/framework/Actions.h"
@@ -24,6 +26,10 @@ class LevelBase : public GameDropMediator {
   };
   // Steps 1 to 5 of every touch down.
   TouchDown routeTouchDown(eng::Touch* touch);
+  // The same as a touch-down handler's answer: false (refused) or true (the menu took it), or
+  // nothing when the level's own tools are to be tested now. A level with a touch-down of its
+  // own starts with `if (auto answer = routedTouchDown(touch)) return *answer;`.
+  std::optional<bool> routedTouchDown(eng::Touch* touch);
   // The first hit of the level's hit test: remembered, press-and-hold armed, menu told.
   bool claimClickTarget(eng::Node* node, eng::Touch* touch);
   // Hands the touch to the menu as one the level has seen.

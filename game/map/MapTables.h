@@ -98,8 +98,11 @@ inline constexpr std::string_view RearCarName = "xiaochehoumian";
 inline constexpr std::string_view FrontCarName = "xiaochezhengmian";
 
 // Two more level-four buildings stand on the map itself, in window fractions of the design.
+// They are scenery round the fire station, not a second station: drawn from an atlas of their
+// own (jingse: scenery) and behind the stations, so station D and its selection stay in sight.
 inline constexpr std::string_view ExtraBuildingName = "guanka4";
+inline constexpr std::string_view ExtraBuildingAtlas = "guanka4_jingse.atlas";
 inline constexpr std::array<DesignPoint, 2> ExtraBuildings = {{{178, 399}, {344, 439}}};
-inline constexpr int SecondExtraBuildingZ = -1;
+inline constexpr int ExtraBuildingZ = -1;
 
 }  // namespace maptables

@@ -155,7 +155,8 @@ void SelectScene::addExtraBuildings() {
   const std::string name(maptables::ExtraBuildingName);
   for (std::size_t i = 0; i < maptables::ExtraBuildings.size(); ++i) {
     maptables::DesignPoint at = maptables::ExtraBuildings[i];
-    eng::Skeleton* building = eng::Skeleton::createWithFile(name + ".json", name + ".atlas", 1.0f);
+    eng::Skeleton* building = eng::Skeleton::createWithFile(
+        name + ".json", std::string(maptables::ExtraBuildingAtlas), 1.0f);
     building->setVisible(true);
     building->setScaleX(layoutScaleX);
     building->setScaleY(layoutScaleY);
@@ -163,7 +164,7 @@ void SelectScene::addExtraBuildings() {
     building->setAnimation(0, "daiji", true);
     building->setPosition(win.width * at.x / maptables::DesignWidth,
                           win.height * at.y / maptables::DesignHeight);
-    addChild(building, i == 0 ? 0 : maptables::SecondExtraBuildingZ);
+    addChild(building, maptables::ExtraBuildingZ);
   }
 }
 

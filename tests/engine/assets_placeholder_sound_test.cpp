@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <sstream>
+#include <vector>
 
 #include "tests/engine/assets_test_support.h"
 #include "tools/Generation.h"
 #include "tools/SoundManifest.h"
+#include "tools/SoundVoices.h"
 #include "tools/ToneSynth.h"
 #include "tools/WavFile.h"
 
@@ -127,6 +131,68 @@ TEST(SoundGeneration, RealSoundsOfTheSameStemWin) {
   EXPECT_EQ(report.warnings.size(), 1u) << "buttonup.wav is described twice";
   std::string wav = assets_test::readBytes(out.file("bg_start.wav"));
   EXPECT_EQ(le32(wav, 40), uint32_t(2 * ph::SampleRate * 2));
+}
+
+// The energy of `samples` in bands a third of an octave wide from 100 Hz to 8 kHz, normalised:
+// what an ear tells sounds apart by.
+std::vector<double> bandEnergies(const std::vector<int16_t>& samples) {
+  std::vector<double> bands;
+  for (double f = 100; f < 8000; f *= 1.26) {
+    // Goertzel at the band's centre frequency.
+    const double w = 2 * M_PI * f / ph::SampleRate, c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (int16_t x : samples) {
+      const double s0 = x / 32768.0 + c * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+    }
+    bands.push_back(std::sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / double(samples.size()));
+  }
+  double norm = 0;
+  for (double b : bands) norm += b * b;
+  for (double& b : bands) b /= std::sqrt(norm);
+  return bands;
+}
+
+TEST(SoundVoices, EveryVoiceIsHeardStartsAndEndsInSilenceAndSoundsLikeNoOther) {
+  std::vector<std::string> names;
+  std::stringstream list(ph::voiceNames());
+  for (std::string name; std::getline(list >> std::ws, name, ',');) names.push_back(name);
+  ASSERT_GE(names.size(), 12u);
+  std::vector<std::vector<double>> spectra;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ph::knowsVoice(name));
+    const std::vector<int16_t> samples = ph::synthesizeVoice(name, 0);
+    ASSERT_GT(samples.size(), 1000u);
+    EXPECT_EQ(samples.front(), 0);
+    EXPECT_EQ(std::abs(samples.back()), 0);
+    int loud = 0;
+    for (int16_t x : samples) loud += std::abs(x) > 3000;
+    EXPECT_GT(loud, 50) << "the voice must be heard";
+    EXPECT_EQ(samples, ph::synthesizeVoice(name, 0)) << "the same every build";
+    spectra.push_back(bandEnergies(samples));
+  }
+  for (std::size_t a = 0; a < spectra.size(); ++a) {
+    for (std::size_t b = a + 1; b < spectra.size(); ++b) {
+      double similarity = 0;
+      for (std::size_t i = 0; i < spectra[a].size(); ++i) similarity += spectra[a][i] * spectra[b][i];
+      EXPECT_LT(similarity, 0.95) << names[a] << " sounds like " << names[b];
+    }
+  }
+}
+
+TEST(SoundVoices, AManifestNamesAVoiceAndAnUnknownOneIsAWarning) {
+  ph::Problems problems;
+  const std::vector<ph::SoundSpec> specs = ph::parseSoundManifest(
+      R"({"a.mp3": {"voice": "hiss"}, "b.mp3": {"voice": "meow"}})", "v.sounds.json", problems);
+  ASSERT_EQ(specs.size(), 2u);
+  EXPECT_EQ(specs[0].voice, "hiss");
+  EXPECT_EQ(specs[1].voice, "");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("meow"), std::string::npos);
+  EXPECT_FALSE(ph::knowsVoice("meow"));
+  EXPECT_TRUE(ph::synthesizeVoice("meow", 0).empty());
 }
 
 }  // namespace

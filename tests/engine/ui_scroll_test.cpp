@@ -150,6 +150,36 @@ TEST_F(ScrollViewTest, ReleasedFlingSlowsDownAndStopsTheSameWayEveryTime) {
   EXPECT_EQ(runs[0], runs[1]);
 }
 
+// A release throws the content only while the finger is still travelling fast: a slow drag, or
+// a fast one that came to rest before letting go, leaves the content where the finger put it.
+TEST_F(ScrollViewTest, OnlyAFingerStillMovingFastFlings) {
+  struct Case {
+    const char* name;
+    float stepPoints;  // per frame, 20 frames
+    int restFrames;    // before the release
+    bool flings;
+  } cases[] = {
+      {"fast", 20, 0, true},
+      {"fast, then a short pause", 20, 5, true},
+      {"fast, then a rest", 20, 12, false},
+      {"slow", 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startEngine(Director::DefaultWinSize);
+    ScrollView* v = view({300, 3000}, Dir::Vertical);
+    v->setContentOffset({0, -2000});
+    Vec2 from{250, 150};
+    Vec2 to = from + Vec2(0, c.stepPoints * 20);
+    drag(from, to, 20);
+    step(c.restFrames);
+    touchUp(to);
+    Vec2 released = v->getContentOffset();
+    step(30);
+    EXPECT_EQ(v->getContentOffset() != released, c.flings);
+  }
+}
+
 TEST_F(ScrollViewTest, ContentPulledPastAnEndBouncesBackWithinAFewFrames) {
   struct Case {
     Vec2 from, to;

@@ -188,4 +188,31 @@ TEST_F(LevelOneConventions, ABackKeyPressedTwiceLoadsTheMapOnce) {
   EXPECT_EQ(GameScene::_houseIndex, 0);
 }
 
+// A banner brings the menu's back button down over the illustration's close button: where the
+// two overlap, the close button answers and the child stays in the shop.
+TEST_F(LevelOneConventions, UnderABannerTheCloseButtonAnswersBeforeTheBackButton) {
+  GameStatics::menuOffY = -120;
+  eng::Node* chaHua = waitForChaHua();
+  ASSERT_NE(chaHua, nullptr);
+  eng::Node* close = chaHua->getChildByName("chahao_chahua");
+  eng::Sprite* back = MenuLayer::backMenuSprite.get();
+  ASSERT_NE(back, nullptr);
+  // A point on both buttons.
+  const eng::Vec2 both = (centreOf(close) + centreOf(back)) * 0.5f;
+  ASSERT_TRUE(GameOther::getIsClickNode(close, both));
+  ASSERT_TRUE(GameOther::getIsClickNode(back, both));
+  tap(both);
+  EXPECT_EQ(GameMain::gameMainInstance->getChaHuaNode(), nullptr);
+  EXPECT_TRUE(level()->isLevelReady());
+  stepSeconds(2.0);
+  EXPECT_TRUE(_housesBuilt.empty() || _housesBuilt.back() == LevelOne::HouseIndex);
+  EXPECT_EQ(GameScene::_houseIndex, LevelOne::HouseIndex);
+  // Once the illustration has gone the back button works as ever.
+  tap(centreOf(back));
+  stepSeconds(1.1);
+  ASSERT_FALSE(_housesBuilt.empty());
+  EXPECT_EQ(_housesBuilt.back(), 0);
+  GameStatics::menuOffY = 0;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/input/KeyCode.h"
+#include "game/app/MenuLayer.h"
 #include "tests/game/LevelOne_fixture.h"
 
 namespace {
@@ -291,6 +292,80 @@ TEST_F(LevelOneShopping, TheBackKeyReturnsToTheMapOnlyFromThisHouse) {
   stepSeconds(1.1);
   ASSERT_FALSE(_housesBuilt.empty());
   EXPECT_EQ(_housesBuilt.back(), 0);
+}
+
+// Left with k shoppers served, by the back key or by the menu's replay, even with goods in the
+// child's hand, the next visit still serves four and hands on sixteen goods.
+TEST_F(LevelOneShopping, AVisitCutShortLeavesTheNextOneAllFourShoppers) {
+  enum class Leave { BackKey, Replay };
+  const struct {
+    int served;
+    Leave leave;
+    bool carrying;
+  } cases[] = {{1, Leave::BackKey, false}, {3, Leave::BackKey, true}, {2, Leave::Replay, true},
+               {0, Leave::Replay, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.served << (c.leave == Leave::Replay ? " replay" : " back")
+                                    << (c.carrying ? " carrying" : ""));
+    GameData::getInstance()->reset();
+    LevelOne* one = startShopping();
+    for (int shopper = 0; shopper < c.served; ++shopper) {
+      for (int id : listIds()) carryToCart(id);
+      stepSeconds(1.3);
+    }
+    ASSERT_TRUE(one->isActive());
+    if (c.carrying) {
+      const eng::Vec2 from = bringIntoView(listIds().front());
+      touchDown(from);
+      touchMove(from + eng::Vec2(4, 4));
+      ASSERT_NE(one->getDropIcon(), nullptr);
+    }
+    if (c.leave == Leave::BackKey) {
+      pressKey(eng::KeyCode::Back);
+      stepSeconds(1.1);
+      ASSERT_EQ(_housesBuilt.back(), 0);
+      // The finger lifts on the map: the shop and its drop icon have gone.
+      if (c.carrying) touchUp(eng::Vec2(100, 100));
+      one = startShopping();
+    } else {
+      if (c.carrying) {
+        // Let go away from the cart; the goods fly home before the next touch is heard.
+        touchUp(cartPoint() + eng::Vec2(0, 400));
+        stepSeconds(0.4);
+      }
+      tap(centreOf(MenuLayer::XMenuSprite.get()));
+      stepSeconds(MenuLayer::UnfoldSeconds + 0.1);
+      ASSERT_TRUE(MenuLayer::refreshMenuSprite);
+      tap(centreOf(MenuLayer::refreshMenuSprite.get()));
+      stepSeconds(1.1);
+      ASSERT_EQ(_housesBuilt.back(), LevelOne::HouseIndex);
+      stepSeconds(1.5 + 3.5);
+      tap(centreOf(GameMain::gameMainInstance->getChaHuaNode()->getChildByName("chahao_chahua")));
+      step();
+      stepSeconds(1.1);
+      one = level();
+    }
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(dropIcons(), 0);
+    GameData* data = GameData::getInstance();
+    EXPECT_EQ(data->_shoppersDone, 0);
+    for (int shopper = 0; shopper < 4; ++shopper) {
+      ASSERT_TRUE(one->isActive()) << "shopper " << shopper << " never came";
+      for (int id : listIds()) carryToCart(id);
+      EXPECT_EQ(dropIcons(), 0);
+      stepSeconds(1.3);
+    }
+    std::size_t goods = 0;
+    for (const auto* list : {&data->_teacherGoods, &data->_boyGoods, &data->_girl1Goods,
+                             &data->_girl2Goods}) {
+      EXPECT_EQ(list->size(), 4u);
+      goods += list->size();
+    }
+    EXPECT_EQ(goods, 16u);
+    EXPECT_EQ(data->_shopperQueue.size(), 4u);
+    stepSeconds(0.8 + 2.5 + 1.0);
+    EXPECT_EQ(_housesBuilt.back(), 2);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // A whole visit to the till: four shoppers with four bags each, the running total, the bill on
 // the display and the paying level that follows.
+#include <vector>
+
 #include "engine/scene/Sprite.h"
 #include "tests/game/SaoMa_fixture.h"
 
@@ -160,6 +162,35 @@ TEST_F(SaoMaVisitTest, AVisitLeftHalfWayDoesNotShortenTheNextOne) {
   EXPECT_EQ(shown("xianshiqishuz_bai"), "touming.png");
   scanAll(1);
   EXPECT_EQ(GameData::getInstance()->_runningTotal, 98);
+}
+
+// Every digit on the till stands on one line, the tens (the place's own picture) as level as
+// the digits added to their places, on "00.00" and on the bill alike.
+TEST_F(SaoMaVisitTest, TheTillsDigitsStandOnOneLineOnZeroAndOnTheBill) {
+  auto centreOfDigit = [this](const char* place) {
+    eng::Node* node = layoutNode(place);
+    eng::Node* digit = node->getChildren().empty() ? node : node->getChildren().front();
+    return digit->convertToWorldSpace(
+        eng::Vec2(digit->getContentSize().width / 2, digit->getContentSize().height / 2));
+  };
+  prepareChain(saomatest::Bill124);
+  ASSERT_NE(openCheckout(), nullptr);
+  for (bool bill : {false, true}) {
+    SCOPED_TRACE(bill ? "bill" : "00.00");
+    if (bill) scanAll();
+    const eng::Vec2 tens = centreOfDigit("xianshiqishuz_shi");
+    std::vector<const char*> places = {"xianshiqishuz_ge", "xianshiqishuz_dian", "xianshiqishuz_00",
+                                       "xianshiqishuz_01"};
+    if (bill) places.push_back("xianshiqishuz_bai");
+    for (const char* place : places) {
+      SCOPED_TRACE(place);
+      EXPECT_FLOAT_EQ(centreOfDigit(place).y, tens.y);
+      // Each digit stands on its own place's centre, as the tens does.
+      eng::Node* node = layoutNode(place);
+      EXPECT_FLOAT_EQ(centreOfDigit(place).x, node->convertToWorldSpace(eng::Vec2(
+                                                 node->getContentSize().width / 2, 0)).x);
+    }
+  }
 }
 
 }  // namespace

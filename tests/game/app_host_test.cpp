@@ -33,16 +33,12 @@ class SceneHostTest : public AppFixture {
 
 // The content class of each house; levels not built yet show the placeholder.
 static std::string contentType(int house) {
-  constexpr const char* Built[] = {"SelectScene", "LevelOne", "DaMa", "SaoMa", "FuKuan"};
-  struct Level {
-    int house;
-    const char* type;
-  };
-  constexpr Level Levels[] = {{House::Rabbit, "LevelSix"}};
-  for (const Level& level : Levels) {
-    if (level.house == house) return level.type;
-  }
-  return house < static_cast<int>(std::size(Built)) ? Built[house] : "PlaceholderLevel";
+  constexpr const char* Types[] = {"SelectScene",      "LevelOne",  "DaMa",
+                                   "SaoMa",            "FuKuan",    "LevelTwo",
+                                   "PlaceholderLevel", "LevelFour", "LevelFive",
+                                   "LevelSix",         "DressUpMediator"};
+  static_assert(std::size(Types) == House::Count);
+  return Types[house];
 }
 
 TEST_F(SceneHostTest, EveryHouseBuildsTheFiveChildrenInOrderWithTheirTagsAndZOrders) {
@@ -148,7 +144,7 @@ TEST_F(SceneHostTest, TwoSwitchRequestsWithinOneDelayEachRebuildAtTheirOwnTime) 
   step();
   ASSERT_EQ(_housesBuilt, (std::vector<int>{5, 7}));
   EXPECT_EQ(GameScene::_houseIndex, 7);
-  EXPECT_EQ(dynamic_cast<PlaceholderLevel*>(content())->getHouseIndex(), 7);
+  EXPECT_EQ(content()->getTypeName(), contentType(7));
 }
 
 TEST_F(SceneHostTest, EffectLayerIsDrawnAboveTheLoadingPicture) {

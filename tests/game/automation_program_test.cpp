@@ -214,4 +214,37 @@ TEST(PlayProgram, ConversationEndsEachCommandWithDone) {
   EXPECT_NE(run.out.find("\ndone 2\n"), std::string::npos);
 }
 
+// The path a run's photo panel was given for its picture, or "" when none was asked for.
+std::string photoPath(const std::string& out) {
+  const std::string marker = "platform getSDPictures -> ";
+  std::size_t at = out.find(marker);
+  if (at == std::string::npos) return "";
+  at += marker.size();
+  return out.substr(at, out.find('\n', at) - at);
+}
+
+// Runs at the same time must not write over each other's photos: each run has a folder of its
+// own, the same one every time it is run again (so its output stays the same).
+TEST(PlayProgram, PhotosOfEveryRunGoToAFolderOfItsOwn) {
+  const std::string photo = std::string(ToTheMap) +
+                            "tap anniu3\nwait 1.1\ntap anniu8\nwait 0.5\ntap print_photos\nwait 0.3\n";
+  const ProgramRun first = runScript(photo);
+  const ProgramRun again = runScript(photo);
+  const ProgramRun otherSeed = runScript(photo, "--seed 9");
+  const ProgramRun otherScript = runScript(photo + "wait 1\n");
+  const std::string path = photoPath(first.out);
+  ASSERT_FALSE(path.empty()) << first.out;
+  EXPECT_EQ(photoPath(again.out), path);
+  EXPECT_EQ(first.out, again.out);
+  const fs::path folder = fs::path(path).parent_path();
+  for (const ProgramRun* other : {&otherSeed, &otherScript}) {
+    const std::string otherPath = photoPath(other->out);
+    ASSERT_FALSE(otherPath.empty());
+    EXPECT_NE(fs::path(otherPath).parent_path(), folder);
+    fs::remove_all(fs::path(otherPath).parent_path());
+  }
+  EXPECT_NE(folder.filename().string(), "schooltrip-headless");
+  fs::remove_all(folder);
+}
+
 }  // namespace

@@ -62,16 +62,16 @@ TEST_F(MapBuildTest, AnimationsStandAtTheirDesignPointsOnEveryWindow) {
       if (dynamic_cast<eng::Skeleton*>(child)) skeletons.push_back(child);
     }
     ASSERT_EQ(skeletons.size(), 2u);
-    // Drawing order puts the z -1 one first.
-    EXPECT_EQ(skeletons[0]->getLocalZOrder(), -1);
-    EXPECT_NEAR(skeletons[0]->getPositionX(), win.width * 344 / 768, 0.01);
-    EXPECT_NEAR(skeletons[0]->getPositionY(), win.height * 439 / 1024, 0.01);
-    EXPECT_EQ(skeletons[1]->getLocalZOrder(), 0);
-    EXPECT_NEAR(skeletons[1]->getPositionX(), win.width * 178 / 768, 0.01);
-    EXPECT_NEAR(skeletons[1]->getPositionY(), win.height * 399 / 1024, 0.01);
+    EXPECT_NEAR(skeletons[0]->getPositionX(), win.width * 178 / 768, 0.01);
+    EXPECT_NEAR(skeletons[0]->getPositionY(), win.height * 399 / 1024, 0.01);
+    EXPECT_NEAR(skeletons[1]->getPositionX(), win.width * 344 / 768, 0.01);
+    EXPECT_NEAR(skeletons[1]->getPositionY(), win.height * 439 / 1024, 0.01);
     for (eng::Node* extra : skeletons) {
       EXPECT_FLOAT_EQ(extra->getScaleX(), sx);
       EXPECT_FLOAT_EQ(extra->getScaleY(), sy);
+      // Scenery behind the stations: the first stands on station D's own spot and must not
+      // hide it or its selection.
+      EXPECT_LT(extra->getLocalZOrder(), layer->getLocalZOrder());
     }
   }
 }

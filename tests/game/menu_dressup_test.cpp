@@ -22,15 +22,19 @@ class DressUpStandIn : public GameDropMediator, public MenuDressUpHooks {
   bool init() override {
     if (!GameDropMediator::init()) return false;
     auto* layout = eng::Node::create();
+    // Each button and, beside it with the same tag, its highlighted form.
     for (int tag = 1; tag <= 3; ++tag) {
       auto* category = eng::Sprite::create("anniu9.png");
+      category->setName("dressbutton");
       category->setTag(tag);
       category->setPosition(52, 200.0f * float(tag));
+      layout->addChild(category);
       auto* click = eng::Sprite::create("anniu4.png");
       click->setName("dressbutton_click");
+      click->setTag(tag);
+      click->setPosition(52, 200.0f * float(tag));
       click->setVisible(false);
-      category->addChild(click);
-      layout->addChild(category);
+      layout->addChild(click);
     }
     addChild(layout);
     _layout = layout;
@@ -41,12 +45,17 @@ class DressUpStandIn : public GameDropMediator, public MenuDressUpHooks {
   }
   bool isDressUpFinished() const override { return finished; }
   void setDressUpFinished() override { finished = true; }
-  void jiaziMoveOut() override { ++clipMoves; }
+  bool jiaziMoveOut(eng::Touch* touch) override {
+    ++clipMoves;
+    clipTouches += touch != nullptr;
+    return false;
+  }
   eng::Node* getCategoryLayout() const override { return _layout.get(); }
   eng::Node* getDressUpGirl() const override { return _girl.get(); }
 
   bool finished = false;
   int clipMoves = 0;
+  int clipTouches = 0;
   eng::WeakRef<eng::Node> _layout;
   eng::WeakRef<eng::Node> _girl;
 };
@@ -65,8 +74,12 @@ class MenuDressUpTest : public MenuFixture {
     step();
     return level;
   }
-  static std::vector<eng::Node*> categories(DressUpStandIn* level) {
-    return level->getCategoryLayout()->getChildren();
+  static std::vector<eng::Node*> categories(DressUpStandIn* level, const char* name = "dressbutton") {
+    std::vector<eng::Node*> found;
+    for (eng::Node* child : level->getCategoryLayout()->getChildren()) {
+      if (child->getName() == name) found.push_back(child);
+    }
+    return found;
   }
 };
 
@@ -81,9 +94,11 @@ TEST_F(MenuDressUpTest, BackButtonStaysHiddenUntilTheFinishingButtonIsPressed) {
   EXPECT_TRUE(touchButton(MenuLayer::_backMenuSprite));
   EXPECT_TRUE(level->finished);
   EXPECT_EQ(level->clipMoves, 1);
+  EXPECT_EQ(level->clipTouches, 1) << "the panels hear the touch that finished";
   EXPECT_TRUE(MenuLayer::backMenuSprite->isVisible());
   EXPECT_FALSE(MenuLayer::_backMenuSprite->isVisible());
   for (eng::Node* category : categories(level)) EXPECT_FLOAT_EQ(category->getPositionX(), -152);
+  for (eng::Node* click : categories(level, "dressbutton_click")) EXPECT_FLOAT_EQ(click->getPositionX(), -152);
   stepSeconds(1.5);
   EXPECT_TRUE(_housesBuilt.empty());
 
@@ -97,14 +112,12 @@ TEST_F(MenuDressUpTest, CategoriesLeaveWhileTheColumnIsOutAndComeBackInTurnWhenI
   unfold();
   for (eng::Node* category : categories(level)) {
     EXPECT_FLOAT_EQ(category->getPositionX(), -category->getContentSize().width);
-    EXPECT_TRUE(category->getChildByName("dressbutton_click")->isVisible());
   }
-  // A touch the level used folds the menu and brings the categories back, tag 1 first.
+  for (eng::Node* click : categories(level, "dressbutton_click")) EXPECT_TRUE(click->isVisible());
+  // A touch the level used folds the menu and brings the categories back, tag 1 first; the
+  // highlighted forms beside the buttons toggle back.
   EXPECT_TRUE(touchMenu({384, 512}, true));
-  for (eng::Node* category : categories(level)) {
-    EXPECT_FALSE(category->getChildByName("dressbutton_click")->isVisible());
-    EXPECT_FLOAT_EQ(category->getChildByName("dressbutton_click")->getPositionX(), 52);
-  }
+  for (eng::Node* click : categories(level, "dressbutton_click")) EXPECT_FALSE(click->isVisible());
   stepSeconds(0.6);
   const auto back = categories(level);
   EXPECT_FLOAT_EQ(back[0]->getPositionX(), 52);
@@ -114,6 +127,16 @@ TEST_F(MenuDressUpTest, CategoriesLeaveWhileTheColumnIsOutAndComeBackInTurnWhenI
   stepSeconds(1.2);
   for (eng::Node* category : back) EXPECT_FLOAT_EQ(category->getPositionX(), 52);
   EXPECT_EQ(level->clipMoves, 0);
+}
+
+TEST_F(MenuDressUpTest, ATouchTheLevelPassesOnWhileFoldedTakesItsPanelsOutWithThatTouch) {
+  DressUpStandIn* level = openDressUp();
+  EXPECT_FALSE(touchMenu({384, 512}, true));
+  EXPECT_EQ(level->clipMoves, 1);
+  EXPECT_EQ(level->clipTouches, 1);
+  // A touch the level did not pass on is the menu's own business.
+  EXPECT_FALSE(touchMenu({384, 512}, false));
+  EXPECT_EQ(level->clipMoves, 1);
 }
 
 TEST_F(MenuDressUpTest, ReplayOfAFinishedGirlPutsHerBackWithoutALevelSwitch) {

@@ -195,3 +195,67 @@ TEST_F(MenuFoldTest, CornerButtonsByHouseAndTheirEndlessPulse) {
 }
 
 }  // namespace
+
+// A quick second tap must not reach a button that is only passing under the finger: the
+// column takes taps once it has arrived, and none while it flies home.
+TEST_F(MenuFoldTest, ButtonsTakeTapsOnlyOnceArrivedAndNoneWhileTheColumnFolds) {
+  const int unfoldFrames = framesIn(MenuLayer::UnfoldSeconds);
+  const int foldFrames = framesIn(MenuLayer::FoldSeconds);
+  const struct {
+    bool folding;
+    int frames;
+  } moments[] = {{false, 0}, {false, 1}, {false, 3}, {false, 8}, {false, unfoldFrames - 1},
+                 {true, 0},  {true, 3},  {true, 6},  {true, 8},  {true, foldFrames - 1}};
+  const eng::WeakRef<eng::Sprite>* column[] = {&MenuLayer::homeMenuSprite,
+                                              &MenuLayer::soundMenuSprite,
+                                              &MenuLayer::refreshMenuSprite,
+                                              &MenuLayer::photoMenuSprite};
+  for (const auto& moment : moments) {
+    for (const auto* button : column) {
+      SCOPED_TRACE(testing::Message() << (moment.folding ? "folding" : "unfolding") << " frame "
+                                      << moment.frames << " button " << (button - column[0]));
+      GameScene* host = openHost(5);
+      ASSERT_TRUE(touchButton(MenuLayer::XMenuSprite));
+      if (moment.folding) {
+        stepSeconds(MenuLayer::UnfoldSeconds);
+        ASSERT_TRUE(touchButton(MenuLayer::_XMenuSprite));
+      }
+      step(moment.frames);
+      ASSERT_TRUE(*button);
+      touchMenu(centreOf(button->get()));
+      step();
+      EXPECT_EQ(rootType(), "GameScene") << "home acted";
+      EXPECT_EQ(GameScene::gameScene.get(), host) << "replay acted";
+      EXPECT_TRUE(GameStatics::isSound) << "sound acted";
+      EXPECT_EQ(childWithPicture("loading.png"), nullptr);
+      EXPECT_EQ(host->getParent()->getChildrenCount(), 1u) << "the photo panel opened";
+    }
+  }
+  // Arrived, the same tap works.
+  openHost(5);
+  unfold();
+  touchButton(MenuLayer::soundMenuSprite);
+  EXPECT_FALSE(GameStatics::isSound);
+}
+
+TEST_F(MenuFoldTest, TheMenuButtonOpensTheColumnAgainWhileTheOldOneFliesHome) {
+  openHost(5);
+  unfold();
+  eng::WeakRef<eng::Sprite> oldHome = MenuLayer::homeMenuSprite;
+  ASSERT_TRUE(touchButton(MenuLayer::_XMenuSprite));
+  EXPECT_TRUE(MenuLayer::isFolding());
+  step(3);
+  // The folded menu button shows again at once; a tap on it opens a new column.
+  ASSERT_TRUE(touchButton(MenuLayer::XMenuSprite));
+  EXPECT_FALSE(MenuLayer::isFolding());
+  EXPECT_TRUE(MenuLayer::_XMenuSprite->isVisible());
+  ASSERT_TRUE(MenuLayer::homeMenuSprite);
+  EXPECT_NE(MenuLayer::homeMenuSprite.get(), oldHome.get());
+  stepSeconds(MenuLayer::UnfoldSeconds);
+  // The old column is gone; the new one stands and works.
+  EXPECT_FALSE(oldHome);
+  EXPECT_TRUE(MenuLayer::isUnfolded());
+  EXPECT_TRUE(MenuLayer::isColumnReady());
+  touchButton(MenuLayer::soundMenuSprite);
+  EXPECT_FALSE(GameStatics::isSound);
+}

@@ -69,14 +69,14 @@ crashes=0 reports=0 stuck=0
 for (( i = 0; i < runs; i++ )); do
   rc=$(cat "$work/$i.rc") start=$(cat "$work/$i.start")
   what="run $i (from $start, seed $(( 1000 + i )))"
-  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|ERROR: UndefinedBehaviorSanitizer' "$work/$i.err"; then
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|ERROR: UndefinedBehaviorSanitizer|Sanitizer has encountered a fatal error' "$work/$i.err"; then
     reports=$(( reports + 1 ))
     echo "soak: $what: sanitizer report:" >&2
-    grep -E 'ERROR|runtime error|SUMMARY' "$work/$i.err" | head -5 >&2
+    grep -E 'ERROR|runtime error|SUMMARY|fatal error|Tracer' "$work/$i.err" | head -5 >&2
   elif [ "$rc" -ne 0 ]; then
     crashes=$(( crashes + 1 ))
     echo "soak: $what: exit $rc" >&2
-    tail -3 "$work/$i.out" "$work/$i.err" >&2
+    tail -n 3 "$work/$i.out" "$work/$i.err" >&2
   fi
   mapfile -t data < <(grep ' data ' "$work/$i.out")
   if [ "${#data[@]}" -eq 2 ]; then

@@ -39,14 +39,7 @@ bool neverDragged(const std::string& name) {
 }  // namespace
 
 bool LevelSix::onTouchBegan(eng::Touch* touch, eng::Event*) {
-  switch (routeTouchDown(touch)) {
-    case TouchDown::Refuse:
-      return false;
-    case TouchDown::Claimed:
-      return true;
-    case TouchDown::Tools:
-      break;
-  }
+  if (auto answer = routedTouchDown(touch)) return *answer;
   if (touchSplint(touch) || touchFoodPanel(touch) || touchPlate(touch)) return true;
   if (touchToolBox(touch)) {
     passToMenu(touch);

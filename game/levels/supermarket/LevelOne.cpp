@@ -111,6 +111,8 @@ void LevelOne::onRun() {
   data->_girl2.reset();
   data->_isTeacherShopping = data->_isBoyShopping = true;
   data->_isGirl1Shopping = data->_isGirl2Shopping = true;
+  // A visit cut short (replay, the back key) left its count behind: every visit serves four.
+  data->_shoppersDone = 0;
   _cartGoods.clear();
   data->_teacherGoods.clear();
   data->_shopperQueue.clear();

@@ -1,5 +1,7 @@
 // Touches in the shopping level: taking goods off the shelves, dropping them into the cart and
 // ticking them off the list.
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/GameOther.h"
@@ -20,6 +22,7 @@ constexpr ShelfPath Shelves[GoodsCategoryCount] = {
     {"yinliaohuojia", nullptr, "yinliao"},
 };
 constexpr const char* FridgeDoor = "men_yinliaohuojia";
+constexpr const char* CartPicture = "gouwuche1_1_chaoshi";
 // The goods whose names carry these words lift off the shelf as soon as the finger moves.
 constexpr const char* LiftableWords[] = {"shuiguo", "dangao", "yinliao"};
 constexpr float RestockSeconds = 0.2f;
@@ -30,6 +33,22 @@ bool isLiftable(const std::string& name) {
     if (name.find(word) != std::string::npos) return true;
   }
   return false;
+}
+
+// Where bought goods stand in the basket: under the finger, but never beside the cart. The drop
+// counts a little way outside the cart picture (the icon's width around the finger), and goods
+// put there would stand next to the cart.
+float cartLandingX(eng::Node* basket, eng::Node* cart, eng::Sprite* goods, const eng::Vec2& finger) {
+  const float x = basket->convertToNodeSpace(finger).x;
+  eng::Node* picture = cart->getChildByName(CartPicture);
+  if (!picture) return x;
+  const eng::Size size = picture->getContentSize();
+  const float left = basket->convertToNodeSpace(picture->convertToWorldSpace(eng::Vec2(0, 0))).x;
+  const float right =
+      basket->convertToNodeSpace(picture->convertToWorldSpace(eng::Vec2(size.width, 0))).x;
+  const float half = goods->getContentSize().width * 0.5f;
+  if (right - left <= 2 * half) return (left + right) * 0.5f;
+  return std::clamp(x, left + half, right - half);
 }
 
 // A named child; no name stays on the parent itself.
@@ -94,10 +113,7 @@ void LevelOne::decodeGameEffect(eng::Touch* touch) {
   bought->setTag(id);
   bought->setName(icon->getName());
   if (basket) {
-    const eng::Size size = bought->getContentSize();
-    const float small = GameOther::getWindowSmallScale();
-    const eng::Vec2 corner = location - eng::Vec2(size.width / 2, size.height / 2) * small;
-    bought->setPosition(basket->convertToNodeSpace(corner).x, 0);
+    bought->setPosition(cartLandingX(basket, cart, bought, location), 0);
     basket->addChild(bought);
   }
 

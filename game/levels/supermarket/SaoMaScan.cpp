@@ -61,6 +61,9 @@ void addPicture(eng::Node* place, const std::string& picture) {
   if (!place) return;
   eng::Sprite* digit = eng::Sprite::create(picture);
   digit->setName(DigitName);
+  // Level with the tens, which the place shows as its own picture.
+  const eng::Size size = place->getContentSize();
+  digit->setPosition(size.width * 0.5f, size.height * 0.5f);
   place->addChild(digit);
 }
 
