@@ -400,11 +400,11 @@ void SdlHost::toBackground(Application& app) {
 void SdlHost::toForeground(Application& app) {
   if (!_background) return;
   _background = false;
+  app.applicationWillEnterForeground();
   AudioEngine* audio = AudioEngine::getInstance();
   if (_pausedMusic) audio->resumeBackgroundMusic();
   if (_pausedEffects) audio->resumeAllEffects();
   _pausedMusic = _pausedEffects = false;
-  app.applicationWillEnterForeground();
 }
 
 }  // namespace eng
