@@ -117,11 +117,13 @@ bool isValued(const std::string& name) {
 }  // namespace
 
 std::string helpText() {
-  std::string text = std::string(Usage) + "\n\n";
+  std::string text(Usage);
+  text.append("\n\n");
   for (const OptionHelp& o : OptionHelps) {
-    std::string form(o.form);
-    form.resize(std::max<std::size_t>(form.size() + 1, 24), ' ');
-    text += "  " + form + std::string(o.meaning) + "\n";
+    // The meanings start in one column.
+    text.append("  ").append(o.form);
+    text.append(o.form.size() < 24 ? 24 - o.form.size() : 1, ' ');
+    text.append(o.meaning).push_back('\n');
   }
   return text;
 }
