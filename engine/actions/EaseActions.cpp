@@ -8,9 +8,12 @@ namespace eng {
 
 namespace ease {
 
+// The customary overshoot constant: the back curves go about 10% past their ends.
+constexpr float Overshoot = 1.70158f;
+
+float backIn(float t) { return t * t * ((Overshoot + 1) * t - Overshoot); }
+
 float backOut(float t) {
-  // The customary overshoot constant: the curve peaks about 10% past the end.
-  constexpr float Overshoot = 1.70158f;
   const float u = t - 1;
   return u * u * ((Overshoot + 1) * u + Overshoot) + 1;
 }
@@ -39,6 +42,18 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float t) { _inner->update(t >= 1 ? 1 : ease(t)); }
+
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+  if (!action) {
+    log("EaseBackIn: no action to ease");
+    return nullptr;
+  }
+  auto* a = new EaseBackIn(action);
+  a->autorelease();
+  return a;
+}
+
+EaseBackIn* EaseBackIn::clone() const { return create(_inner->clone()); }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
   if (!action) {

@@ -1,4 +1,5 @@
-// Eased timing: an action's progress bent by a curve (back-out overshoots, elastic-out springs).
+// Eased timing: an action's progress bent by a curve (back-in pulls back before it starts,
+// back-out overshoots, elastic-out springs).
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
@@ -6,6 +7,8 @@
 namespace eng {
 
 namespace ease {
+// Dips about 10% below 0 early on, then runs to 1.
+float backIn(float t);
 // Overshoots to about 1.1 past the middle and settles at 1.
 float backOut(float t);
 // Springs past 1 and back, shrinking, with the given period (share of the duration).
@@ -24,6 +27,17 @@ class ActionEase : public ActionInterval {
   explicit ActionEase(ActionInterval* inner);
   virtual float ease(float t) const = 0;
   RefPtr<ActionInterval> _inner;
+};
+
+class EaseBackIn : public ActionEase {
+ public:
+  // Null (with a log line) without an inner action.
+  static EaseBackIn* create(ActionInterval* action);
+  EaseBackIn* clone() const override;
+
+ private:
+  explicit EaseBackIn(ActionInterval* inner) : ActionEase(inner) {}
+  float ease(float t) const override { return ease::backIn(t); }
 };
 
 class EaseBackOut : public ActionEase {

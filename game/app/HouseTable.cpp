@@ -1,6 +1,5 @@
 #include "game/app/HouseTable.h"
 
-#include "game/app/PlaceholderLevel.h"
 #include "game/levels/dressup/DressUpMediator.h"
 #include "game/levels/rescue/LevelFive.h"
 #include "game/levels/rescue/LevelFour.h"
@@ -9,6 +8,7 @@
 #include "game/levels/supermarket/FuKuan.h"
 #include "game/levels/supermarket/LevelOne.h"
 #include "game/levels/supermarket/SaoMa.h"
+#include "game/levels/trip/LevelThree.h"
 #include "game/levels/trip/LevelTwo.h"
 #include "game/map/SelectScene.h"
 
@@ -37,12 +37,12 @@ constexpr SharedLayout RabbitLayouts[] = {{MainLayout::Level, "guanka6.csb", "ce
 constexpr SharedLayout DressUpLayouts[] = {{MainLayout::Level, "dressup.csb", "center", SmallScale, false}};
 
 eng::Node* makeMap(int) { return SelectScene::create(); }
-eng::Node* makeLevel(int houseType) { return PlaceholderLevel::create(houseType); }
 eng::Node* makeFireRescue(int) { return LevelFour::create(); }
 eng::Node* makeSaoMa(int) { return SaoMa::create(); }
 eng::Node* makeShopping(int) { return LevelOne::create(); }
 eng::Node* makeLabelling(int) { return DaMa::create(); }
 eng::Node* makePaying(int) { return FuKuan::create(); }
+eng::Node* makeFirstAid(int) { return LevelThree::create(); }
 eng::Node* makeBusRide(int) { return LevelTwo::create(); }
 eng::Node* makePicnic(int) { return LevelFive::create(); }
 eng::Node* makeRabbit(int) { return LevelSix::create(); }
@@ -51,17 +51,17 @@ eng::Node* makeDressUp(int) { return DressUpMediator::create(); }
 // Houses 2 to 4 name no music: arriving from the shopping level its music carries on.
 // (dama: price gun, saoma: scanning, zhaoqian: giving change, dressp: dress-up.)
 constexpr HouseEntry Houses[] = {
-    {House::Map, "city map", "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
-    {House::Shopping, "supermarket shopping", "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeShopping},
-    {House::Labelling, "price labelling", "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
-    {House::Scanning, "checkout scanning", "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
-    {House::Paying, "paying at the till", "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
-    {House::BusRide, "bus ride", "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeBusRide},
-    {House::FirstAid, "bee stings and mending", "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeLevel},
-    {House::FireRescue, "fire rescue", "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeFireRescue},
-    {House::Picnic, "picnic", "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makePicnic},
-    {House::Rabbit, "rabbit rescue", "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
-    {House::DressUp, "dress-up", "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeDressUp},
+    {House::Map, "bg_map.csb", Stretched, "map.mp3", false, false, {}, makeMap},
+    {House::Shopping, "bg_chaoshi.csb", BigScale, "bg_makeup.mp3", false, true, SupermarketLayouts, makeShopping},
+    {House::Labelling, "bg_dama.csb", BigScale, nullptr, false, true, {}, makeLabelling},
+    {House::Scanning, "bg_saoma.csb", BigScale, nullptr, false, true, {}, makeSaoMa},
+    {House::Paying, "bg_zhaoqian.csb", BigScale, nullptr, false, true, {}, makePaying},
+    {House::BusRide, "bg_guanka2.csb", BigScale, "bg_makeup.mp3", false, true, BusRideLayouts, makeBusRide},
+    {House::FirstAid, "bg_guanka3.csb", BigScale, "bg_makeup.mp3", false, true, FirstAidLayouts, makeFirstAid},
+    {House::FireRescue, "bg_guanka4.csb", BigScale, "bg_makeup.mp3", false, true, FireRescueLayouts, makeFireRescue},
+    {House::Picnic, "bg_guanka5.csb", BigScale, "bg_makeup.mp3", false, true, {}, makePicnic},
+    {House::Rabbit, "bg_guanka6.csb", BigScale, "bg_makeup.mp3", false, true, RabbitLayouts, makeRabbit},
+    {House::DressUp, "bg_dressp.csb", BigScale, "bg_makeup.mp3", true, true, DressUpLayouts, makeDressUp},
 };
 static_assert(std::size(Houses) == House::Count);
 

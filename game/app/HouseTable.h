@@ -25,8 +25,6 @@ using ContentMaker = eng::Node* (*)(int houseType);
 
 struct HouseEntry {
   int houseType;
-  // What the house is, for the screens that stand in for a level not built yet.
-  const char* title;
   const char* background;
   int backgroundScaleMode;
   // Null: the music already playing goes on.

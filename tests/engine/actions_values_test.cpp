@@ -102,6 +102,31 @@ TEST(EaseCurves, BackOutOvershootsThenSettles) {
   EXPECT_GT(ease::backOut(0.25f), 0.5f);
 }
 
+TEST(EaseCurves, BackInPullsBackThenArrives) {
+  EXPECT_NEAR(ease::backIn(0), 0, 1e-6);
+  EXPECT_NEAR(ease::backIn(1), 1, 1e-6);
+  float dip = 0;
+  for (int i = 1; i < 100; ++i) dip = std::min(dip, ease::backIn(i / 100.0f));
+  EXPECT_LT(dip, -0.05f);
+  EXPECT_GT(dip, -0.15f);
+  // The mirror of back-out.
+  EXPECT_NEAR(ease::backIn(0.3f), 1 - ease::backOut(0.7f), 1e-5);
+}
+
+TEST(EaseActions, BackInMoveStartsBackwardsAndEndsExactly) {
+  Frames f;
+  Node* node = f.runningNode();
+  f.step([&] { node->runAction(EaseBackIn::create(MoveTo::create(1, {100, 0}))); });
+  float least = 0;
+  for (int i = 0; i < 59; ++i) {
+    f.step();
+    least = std::min(least, node->getPositionX());
+  }
+  EXPECT_LT(least, -5);
+  f.step();
+  EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+}
+
 TEST(EaseCurves, ElasticOutSpringsAroundOneWithItsPeriod) {
   for (float period : {0.2f, 0.3f, 0.8f}) {
     SCOPED_TRACE(period);

@@ -8,7 +8,6 @@
 #include "game/app/GameMain.h"
 #include "game/app/HouseTable.h"
 #include "game/app/MenuLayer.h"
-#include "game/app/PlaceholderLevel.h"
 #include "tests/game/app_fixture.h"
 
 namespace {
@@ -31,11 +30,11 @@ class SceneHostTest : public AppFixture {
   }
 };
 
-// The content class of each house; levels not built yet show the placeholder.
+// The content class of each house.
 static std::string contentType(int house) {
   constexpr const char* Types[] = {"SelectScene",      "LevelOne",  "DaMa",
                                    "SaoMa",            "FuKuan",    "LevelTwo",
-                                   "PlaceholderLevel", "LevelFour", "LevelFive",
+                                   "LevelThree",       "LevelFour", "LevelFive",
                                    "LevelSix",         "DressUpMediator"};
   static_assert(std::size(Types) == House::Count);
   return Types[house];
@@ -237,13 +236,17 @@ TEST_F(SceneHostTest, AnIndexOutsideTheTableShowsTheMapAndSaysSo) {
   EXPECT_EQ(countLogs("GameScene: there is no house 42; the map is shown instead"), 1);
 }
 
-TEST_F(SceneHostTest, PlaceholderLevelGoesBackToTheMapOnTheBackKey) {
-  openHost(9);
-  pressKey(eng::KeyCode::Back);
-  EXPECT_EQ(GameScene::_houseIndex, 9);
-  stepSeconds(1.0);
-  EXPECT_EQ(GameScene::_houseIndex, 0);
-  EXPECT_EQ(_housesBuilt.back(), 0);
+TEST_F(SceneHostTest, EveryLevelTheMapOpensGoesBackToTheMapOnTheBackKey) {
+  for (int house : {House::BusRide, House::FirstAid, House::FireRescue, House::Picnic,
+                    House::Rabbit, House::DressUp}) {
+    SCOPED_TRACE(house);
+    openHost(house);
+    pressKey(eng::KeyCode::Back);
+    EXPECT_EQ(GameScene::_houseIndex, house);
+    stepSeconds(1.0);
+    EXPECT_EQ(GameScene::_houseIndex, 0);
+    EXPECT_EQ(_housesBuilt.back(), 0);
+  }
 }
 
 TEST_F(SceneHostTest, BackKeyOnTheMapAsksForTheQuitMessage) {
