@@ -6,15 +6,24 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What building and playing need; the tests need more (a virtual screen and a window manager to
+# play on, an X screenshot tool, the desktop files' validators), installed by ./run.sh test.
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev
           libegl-mesa0 libgl1-mesa-dri libpng-dev libjpeg-dev zlib1g-dev nlohmann-json3-dev
-          libpugixml-dev librsvg2-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libpugixml-dev librsvg2-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool imagemagick
+               desktop-file-utils appstream man-db)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+missing_of() { # missing_of PACKAGE...: those not installed
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+install_missing() { # install_missing PACKAGE...
+  local missing
+  mapfile -t missing < <(missing_of "$@")
+  [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "run.sh: installing ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
@@ -24,15 +33,32 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "run.sh: missing packages; run: sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+}
+
+if [ "${1:-}" = "test" ] || [ "${1:-}" = "soak" ] || [ "${1:-}" = "fuzz" ]; then
+  install_missing "${packages[@]}" "${test_packages[@]}"
+else
+  install_missing "${packages[@]}"
 fi
 
 jobs=$(nproc)
 build() { # build DIR [cmake args...]
   local dir=$1; shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >&2
+  if [ ! -f "$dir/CMakeCache.txt" ] || grep -q "^SCHOOLTRIP_TESTS:BOOL=OFF" "$dir/CMakeCache.txt"; then
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCHOOLTRIP_TESTS=ON "$@" >&2
   fi
   cmake --build "$dir" -j "$jobs" >&2
+}
+
+# Playing builds the program only, and without the test libraries when they are not installed.
+build_to_play() {
+  if [ ! -f build/CMakeCache.txt ]; then
+    local tests=ON
+    [ -n "$(missing_of libgtest-dev libgmock-dev libbenchmark-dev)" ] && tests=OFF
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCHOOLTRIP_TESTS=$tests \
+      -DSCHOOLTRIP_BENCH=$tests >&2
+  fi
+  cmake --build build -j "$jobs" --target schooltrip desktop_icons >&2
 }
 
 # The parsers' fuzzers need clang's libFuzzer; without clang they are skipped with a line.
@@ -72,6 +98,6 @@ elif [ "${1:-}" = "test" ]; then
   sanitized tests/soak/soak.sh build-asan/schooltrip 2700
   fuzz 20
 else
-  build build
+  build_to_play
   exec ./build/schooltrip "$@"
 fi

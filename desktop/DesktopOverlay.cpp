@@ -1,12 +1,18 @@
 #include "desktop/DesktopOverlay.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
+#include "engine/actions/Actions.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -32,6 +38,15 @@ constexpr const char* QuitButtonPicture = "desktop_quit_button.png";
 constexpr const char* KeepButtonPicture = "desktop_keep_button.png";
 constexpr const char* QuitButtonName = "quit";
 constexpr const char* KeepButtonName = "keep";
+constexpr const char* FlashName = "photoFlash";
+constexpr const char* ThumbnailName = "photoThumbnail";
+constexpr const char* ThumbnailTexture = "desktop.photo.thumbnail";
+constexpr float FlashSeconds = 0.35f;
+constexpr float ThumbnailSeconds = 2.0f;
+constexpr float ThumbnailFadeSeconds = 0.4f;
+// The thumbnail's width as a share of the window's, and its margin from the corner.
+constexpr float ThumbnailShare = 0.24f;
+constexpr float ThumbnailMargin = 16.0f;
 
 eng::Size window() { return eng::Director::getInstance()->getWinSize(); }
 
@@ -57,6 +72,15 @@ DesktopOverlay::DesktopOverlay() : _root(eng::Node::create()) {
   _listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { onTap(touch->getLocation()); };
   director->getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(),
                                                                     ModalTouchPriority);
+  _keys = eng::EventListenerKeyboard::create();
+  _keys->onKeyPressed = [this](int key, eng::Event* event) {
+    if (onKey(key, true)) event->stopPropagation();
+  };
+  _keys->onKeyReleased = [this](int key, eng::Event* event) {
+    if (onKey(key, false)) event->stopPropagation();
+  };
+  director->getEventDispatcher()->addEventListenerWithFixedPriority(_keys.get(),
+                                                                    ModalTouchPriority);
   _sceneListener =
       director->addSceneChangeListener([this](eng::Scene* scene, bool, float) { follow(scene); });
   follow(director->getRunningScene());
@@ -66,6 +90,7 @@ DesktopOverlay::~DesktopOverlay() {
   eng::Director* director = eng::Director::getInstance();
   director->removeSceneChangeListener(_sceneListener);
   director->getEventDispatcher()->removeEventListener(_listener.get());
+  director->getEventDispatcher()->removeEventListener(_keys.get());
   director->getScheduler()->unscheduleAllForTarget(_root.get());
   _root->removeFromParent();
 }
@@ -149,6 +174,48 @@ void DesktopOverlay::closeModal() {
   const bool wasVideo = _modal == Modal::RewardVideo;
   _modal = Modal::None;
   if (wasVideo && _onVideoClosed) std::exchange(_onVideoClosed, nullptr)();
+}
+
+void DesktopOverlay::showPhotoTaken(const std::string& picturePath) {
+  const eng::Size w = window();
+  for (const char* name : {FlashName, ThumbnailName}) {
+    if (eng::Node* old = _root->getChildByName(name)) old->removeFromParent();
+  }
+  eng::LayerColor* flash = eng::LayerColor::create({255, 255, 255, 255}, w.width, w.height);
+  flash->setName(FlashName);
+  flash->runAction(eng::Sequence::create(eng::FadeOut::create(FlashSeconds), eng::RemoveSelf::create()));
+  _root->addChild(flash, 2);
+
+  std::string error;
+  std::optional<eng::Image> image = eng::Image::tryLoad(picturePath, error);
+  if (!image || image->width <= 0) {
+    eng::log("screenshots: no thumbnail of %s: %s", picturePath.c_str(),
+             error.empty() ? "empty picture" : error.c_str());
+    return;
+  }
+  eng::Texture* texture = eng::TextureCache::getInstance().addImage(ThumbnailTexture, std::move(*image));
+  eng::Sprite* thumbnail = eng::Sprite::createWithTexture(texture);
+  thumbnail->setName(ThumbnailName);
+  const float scale = w.width * ThumbnailShare / thumbnail->getContentSize().width;
+  thumbnail->setScale(scale);
+  thumbnail->setAnchorPoint({1.0f, 0.0f});
+  thumbnail->setPosition(w.width - ThumbnailMargin * fitScale(), ThumbnailMargin * fitScale());
+  thumbnail->runAction(eng::Sequence::create(eng::DelayTime::create(ThumbnailSeconds),
+                                             eng::FadeOut::create(ThumbnailFadeSeconds),
+                                             eng::RemoveSelf::create()));
+  _root->addChild(thumbnail, 3);
+}
+
+bool DesktopOverlay::onKey(int keyCode, bool pressed) {
+  if (!pressed) {
+    if (keyCode != _swallowRelease) return false;
+    _swallowRelease = -1;
+    return true;
+  }
+  if (_modal != Modal::QuitDialog || keyCode != eng::KeyCode::Back) return false;
+  closeModal();
+  _swallowRelease = keyCode;
+  return true;
 }
 
 bool DesktopOverlay::onTap(eng::Vec2 point) {

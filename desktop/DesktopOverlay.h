@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Math.h"
 
 namespace eng {
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Node;
 class Scene;
@@ -32,6 +34,9 @@ class DesktopOverlay {
   void showInterstitial(float seconds);
   void showRewardVideo(float seconds, std::function<void()> closed);
   void showQuitDialog();
+  // A saved photo: a short white flash over the window, then a small picture of the saved
+  // file in a corner for a moment. A file that does not load gives the flash and one line.
+  void showPhotoTaken(const std::string& picturePath);
   Modal modal() const { return _modal; }
   // The layer drawn above the running scene (it travels with every scene switch).
   eng::Node* root() const { return _root.get(); }
@@ -42,11 +47,16 @@ class DesktopOverlay {
   void closeModal();
   // A tap while a modal panel is up; the game underneath never sees it.
   bool onTap(eng::Vec2 point);
+  // The back key (Escape) on the quit dialog means "play on", as its keep button does.
+  bool onKey(int keyCode, bool pressed);
 
   eng::RefPtr<eng::Node> _root;
   eng::WeakRef<eng::Node> _banner;
   eng::WeakRef<eng::Node> _panel;
   eng::RefPtr<eng::EventListenerTouchOneByOne> _listener;
+  eng::RefPtr<eng::EventListenerKeyboard> _keys;
+  // The key whose press closed the dialog: its release is no back key for the game either.
+  int _swallowRelease = -1;
   Modal _modal = Modal::None;
   std::function<void()> _onVideoClosed;
   int _sceneListener = 0;

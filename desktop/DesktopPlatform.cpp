@@ -163,6 +163,8 @@ void DesktopPlatform::savePrintScreen() {
     return;
   }
   eng::log("screenshots: saved %s", _lastPicture.c_str());
+  if (!_overlay) _overlay = std::make_unique<DesktopOverlay>();
+  _overlay->showPhotoTaken(_lastPicture);
 }
 
 void DesktopPlatform::sendEmailPrintScreen() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "desktop/DesktopPlatform.h"
+#include "program/AssetLocation.h"
 #include "engine/assets/AssetIndex.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
@@ -60,7 +61,7 @@ RunnerHooks gameHooks() {
 void scanAssets(const std::string& folder) {
   auto& assets = eng::AssetIndex::getInstance();
   std::vector<std::string> folders =
-      folder.empty() ? eng::defaultAssetFolders() : std::vector<std::string>{folder};
+      folder.empty() ? program::assetFolders() : std::vector<std::string>{folder};
   if (!assets.scan(folders)) std::fprintf(stderr, "schooltrip: %s\n", assets.error().c_str());
 }
 

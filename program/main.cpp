@@ -1,5 +1,8 @@
 // The program: reads the command line, then either opens the window and plays, or runs a play
 // script headless. Either way the game starts at the native start hook, as on a phone.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeBridge.h"
 #include "game/automation/CommandLine.h"
+#include "program/AssetLocation.h"
 #include "program/HeadlessGame.h"
 
 namespace {
@@ -52,29 +56,51 @@ int playHeadless(const automation::CommandLine& line) {
   return automation::runHeadless(options, script, std::cout);
 }
 
-int playInWindow(const automation::CommandLine& line) {
-  auto& assets = eng::AssetIndex::getInstance();
-  if (!assets.scan(line.assetsFolder.empty() ? eng::defaultAssetFolders()
-                                             : std::vector<std::string>{line.assetsFolder})) {
-    std::fprintf(stderr, "schooltrip: %s\n", assets.error().c_str());
-  }
-  eng::random().seed48(line.seed);
-  desktop::DesktopOptions platform;
-  platform.ads = line.ads;
-  platform.rewardVideo = line.rewardVideo;
-  desktop::DesktopPlatform::install(platform);
+// A different seed each run, so that every game shows new shopping lists; logged so that a
+// run can be played again with --seed.
+long clockSeed() {
+  const auto ticks = std::chrono::system_clock::now().time_since_epoch();
+  const long micro = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(ticks).count());
+  return (micro ^ (static_cast<long>(::getpid()) << 20)) & 0x7fffffffL;
+}
 
+// The phone layer unregisters from the bridge registry, a static of its own: it must go while
+// the registry is still there, on every way out of the window.
+struct PlatformInstalled {
+  explicit PlatformInstalled(const desktop::DesktopOptions& options) {
+    desktop::DesktopPlatform::install(options);
+  }
+  ~PlatformInstalled() { desktop::DesktopPlatform::uninstall(); }
+  PlatformInstalled(const PlatformInstalled&) = delete;
+  PlatformInstalled& operator=(const PlatformInstalled&) = delete;
+};
+
+int playInWindow(const automation::CommandLine& line) {
   eng::HostOptions host;
   host.windowSize = {line.width, line.height};
   host.fullscreen = line.fullscreen;
   host.sound = !line.mute;
+  host.iconFile = program::iconFile();
   eng::SdlHost window(host);
-  // Say so before the game starts, so the one line is all a user without a display sees.
+  // Say so before anything starts, so the one line is all a user without a display sees.
   if (!window.canShowWindow()) {
     std::fprintf(stderr,
                  "schooltrip: no display available; use --headless to run without a window\n");
     return ExitNoDisplay;
   }
+
+  auto& assets = eng::AssetIndex::getInstance();
+  if (!assets.scan(line.assetsFolder.empty() ? program::assetFolders()
+                                             : std::vector<std::string>{line.assetsFolder})) {
+    std::fprintf(stderr, "schooltrip: %s\n", assets.error().c_str());
+  }
+  const long seed = line.seedGiven ? line.seed : clockSeed();
+  std::fprintf(stderr, "seed %ld\n", seed);
+  eng::random().seed48(seed);
+  desktop::DesktopOptions platform;
+  platform.ads = line.ads;
+  platform.rewardVideo = line.rewardVideo;
+  PlatformInstalled installed(platform);
 
   AppDelegate::registerWithStartHook();
   nativeStart(nullptr, nullptr);
@@ -84,7 +110,6 @@ int playInWindow(const automation::CommandLine& line) {
     return 1;
   }
   eng::HostResult result = window.run(*app);
-  desktop::DesktopPlatform::uninstall();
   switch (result) {
     case eng::HostResult::Closed:
       return 0;
@@ -113,7 +138,7 @@ int main(int argc, char** argv) {
     return ExitBadArguments;
   }
   if (line->help) {
-    std::printf("%s\n", automation::Usage);
+    std::printf("%s", automation::helpText().c_str());
     return 0;
   }
   if (line->version) {

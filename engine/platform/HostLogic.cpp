@@ -52,8 +52,55 @@ PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available) {
   return {std::max(1, int(rw * ah / rh)), available.height};
 }
 
+PixelRect portraitView(PixelSize window) {
+  const int64_t w = std::max(1, window.width), h = std::max(1, window.height);
+  int64_t viewW = w, viewH = w * ViewRatioHeight / ViewRatioWidth;
+  if (viewH > h) {
+    viewH = h;
+    viewW = h * ViewRatioWidth / ViewRatioHeight;
+  }
+  viewW = std::max<int64_t>(1, viewW);
+  viewH = std::max<int64_t>(1, viewH);
+  return {int((w - viewW) / 2), int((h - viewH) / 2), int(viewW), int(viewH)};
+}
+
+bool isTooSmallToPlay(PixelSize window) {
+  const PixelRect view = portraitView(window);
+  return view.width < SmallestPlayableView.width || view.height < SmallestPlayableView.height;
+}
+
+namespace {
+Vec2 scaledToGame(float viewX, float viewYUp, const PixelRect& view, Size game) {
+  const float sx = view.width > 0 ? game.width / float(view.width) : 1.0f;
+  const float sy = view.height > 0 ? game.height / float(view.height) : 1.0f;
+  return {viewX * sx, viewYUp * sy};
+}
+}  // namespace
+
+std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view, Size game) {
+  const float left = float(view.x), top = float(view.y);
+  if (!(x >= left && x < left + float(view.width) && yDown >= top &&
+        yDown < top + float(view.height))) {
+    return std::nullopt;
+  }
+  return scaledToGame(x - left, top + float(view.height) - yDown, view, game);
+}
+
+Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view, Size game) {
+  const float left = float(view.x), top = float(view.y);
+  const float cx = std::clamp(x, left, left + float(view.width));
+  const float cy = std::clamp(yDown, top, top + float(view.height));
+  return scaledToGame(cx - left, top + float(view.height) - cy, view, game);
+}
+
 Vec2 toWindowPoint(float x, float yDown, int windowHeight) {
   return {x, static_cast<float>(windowHeight) - yDown};
+}
+
+bool isFullscreenKey(int platformKey, int modifiers) {
+  if (platformKey == SDLK_F11) return true;
+  const bool enter = platformKey == SDLK_RETURN || platformKey == SDLK_KP_ENTER;
+  return enter && (modifiers & KMOD_ALT) != 0;
 }
 
 int engineKeyCode(int platformKey) {

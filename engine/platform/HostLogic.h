@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,31 @@ struct PixelSize {
 // width-to-height ratio; a window that fits, or an empty display, is left as asked.
 PixelSize fitWindowToDisplay(PixelSize requested, PixelSize available);
 
+// A rectangle of window pixels, origin top-left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const PixelRect&) const = default;
+};
+
+// The game's portrait shape: 3 wide to 4 high, whatever the window.
+inline constexpr int ViewRatioWidth = 3;
+inline constexpr int ViewRatioHeight = 4;
+// Below this the game is too small to touch; the host says so once and draws on regardless.
+inline constexpr PixelSize SmallestPlayableView{120, 160};
+
+// The largest 3:4 portrait view that fits the window, centred, the rest left as bars; at least
+// one pixel each way so that a sliver of a window still has a view to draw.
+PixelRect portraitView(PixelSize window);
+// Whether a window this size gives a view too small to play.
+bool isTooSmallToPlay(PixelSize window);
+
+// A window pixel (origin top-left, y down) in the game's points (origin bottom-left, y up) of
+// a game `game` points large drawn scaled into `view`; nullopt outside the view, where a touch
+// goes nowhere.
+std::optional<Vec2> toViewPoint(float x, float yDown, const PixelRect& view, Size game);
+// The same point kept inside the view (a finger dragged out over the bars stays at the edge).
+Vec2 toViewPointClamped(float x, float yDown, const PixelRect& view, Size game);
+
 // The SDL video driver to ask for, from the environment (each may be null); empty lets SDL
 // choose. With no desktop session SDL would settle for its invisible offscreen driver, after a
 // Wayland probe that prints to stderr, so then only the console's own driver is worth a try.
@@ -31,6 +57,9 @@ bool isInvisibleVideoDriver(const char* driver);
 // A point of the window's own system (origin top-left, y down) in window points (origin
 // bottom-left, y up).
 Vec2 toWindowPoint(float x, float yDown, int windowHeight);
+
+// F11, or Enter with Alt: the host switches fullscreen, the game never sees the key.
+bool isFullscreenKey(int platformKey, int modifiers);
 
 // The engine's key code for a platform key: every "go back" key is the back key.
 int engineKeyCode(int platformKey);

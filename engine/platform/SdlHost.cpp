@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "engine/assets/Image.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Director.h"
@@ -74,10 +77,8 @@ HostResult SdlHost::run(Application& app) {
   }
   GLView::setMaker([this](const std::string& title) -> GLView* {
     SDL_SetWindowTitle(_window->window, title.c_str());
-    SDL_ShowWindow(_window->window);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(_window->window, &width, &height);
-    auto* view = new WindowView(title, Size(float(width), float(height)));
+    fitShownWindow();
+    auto* view = new WindowView(title, Size(float(_view.width), float(_view.height)));
     view->autorelease();
     return view;
   });
@@ -86,7 +87,8 @@ HostResult SdlHost::run(Application& app) {
   bool launched = app.applicationDidFinishLaunching();
   if (launched) {
     // A delegate that never asked for its view still gets to be seen.
-    SDL_ShowWindow(_window->window);
+    fitShownWindow();
+    _running = true;
     loop(app);
   }
   GLView::setMaker({});
@@ -133,7 +135,7 @@ std::optional<HostResult> SdlHost::open(Application& app) {
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   setContextAttributes(app.initGLContextAttrs());
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   PixelSize size = fitWindowToDisplay(_options.windowSize, usableDisplaySize(nullptr));
   _window->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
@@ -142,6 +144,7 @@ std::optional<HostResult> SdlHost::open(Application& app) {
     _error = SDL_GetError();
     return HostResult::NoDisplay;
   }
+  setIcon();
   if (!_options.fullscreen) {
     // Only now are the window's borders known; they take room from the display too.
     PixelSize fitted = fitWindowToDisplay(_options.windowSize, usableDisplaySize(_window->window));
@@ -159,16 +162,95 @@ std::optional<HostResult> SdlHost::open(Application& app) {
   SDL_GL_SetSwapInterval(1);
   _window->renderer = std::make_unique<GLES2Renderer>();
   Director::getInstance()->setRenderer(_window->renderer.get());
-  int width = 0, height = 0;
-  SDL_GL_GetDrawableSize(_window->window, &width, &height);
-  resized(width, height);
+  resized();
   return std::nullopt;
 }
 
-void SdlHost::resized(int width, int height) {
-  Size size{float(width), float(height)};
-  Director::getInstance()->setWinSize(size);
-  if (GLView* view = GLView::getInstalled()) view->setFrameSize(size);
+void SdlHost::fitShownWindow() {
+  if (_shown) return;
+  _shown = true;
+  SDL_ShowWindow(_window->window);
+  if (_options.fullscreen) return;
+  // A window manager frames the window once it is mapped; only then are the borders known.
+  for (int i = 0; i < 10; ++i) {
+    SDL_PumpEvents();
+    int top = 0;
+    if (SDL_GetWindowBordersSize(_window->window, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
+      break;
+    }
+    SDL_Delay(10);
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window->window, &w, &h);
+  PixelSize fitted = fitWindowToDisplay({w, h}, usableDisplaySize(_window->window));
+  if (!(fitted == PixelSize{w, h})) SDL_SetWindowSize(_window->window, fitted.width, fitted.height);
+  // Centred with its frame: the window manager's own placement may leave the bottom off screen.
+  SDL_Rect usable{};
+  int display = SDL_GetWindowDisplayIndex(_window->window);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(_window->window, &top, &left, &bottom, &right);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0) {
+    const int outerW = fitted.width + left + right, outerH = fitted.height + top + bottom;
+    SDL_SetWindowPosition(_window->window, usable.x + std::max(0, (usable.w - outerW) / 2) + left,
+                          usable.y + std::max(0, (usable.h - outerH) / 2) + top);
+  }
+  if (!(fitted == PixelSize{w, h})) resized();
+}
+
+void SdlHost::resized() {
+  int width = 0, height = 0, points = 0, pointsHigh = 0;
+  SDL_GL_GetDrawableSize(_window->window, &width, &height);
+  SDL_GetWindowSize(_window->window, &points, &pointsHigh);
+  _pixelsPerPoint = points > 0 ? float(width) / float(points) : 1.0f;
+  _view = portraitView({width, height});
+  const bool tooSmall = isTooSmallToPlay({width, height});
+  if (tooSmall && !_tooSmall) {
+    std::fprintf(stderr,
+                 "schooltrip: the window (%dx%d) is too small to play; the game goes on in a "
+                 "%dx%d view\n",
+                 width, height, _view.width, _view.height);
+  }
+  _tooSmall = tooSmall;
+  if (!_running) {
+    _gameSize = Size{float(_view.width), float(_view.height)};
+    Director::getInstance()->setWinSize(_gameSize);
+    if (GLView* view = GLView::getInstalled()) view->setFrameSize(_gameSize);
+  }
+  // GL counts rows from the bottom.
+  _window->renderer->setViewport(_view.x, height - _view.y - _view.height, _view.width,
+                                 _view.height);
+}
+
+void SdlHost::setIcon() {
+  if (_options.iconFile.empty()) return;
+  std::string error;
+  std::optional<Image> icon = Image::tryLoad(_options.iconFile, error);
+  if (!icon || icon->empty()) {
+    std::fprintf(stderr, "schooltrip: no window icon (%s: %s); the game goes on\n",
+                 _options.iconFile.c_str(), error.empty() ? "empty picture" : error.c_str());
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(_window->window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlHost::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(_window->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(_window->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "schooltrip: cannot switch fullscreen: %s\n", SDL_GetError());
+  }
+  resized();
+}
+
+std::optional<Vec2> SdlHost::viewPoint(float x, float y) const {
+  return toViewPoint(x * _pixelsPerPoint, y * _pixelsPerPoint, _view, _gameSize);
+}
+
+Vec2 SdlHost::viewPointClamped(float x, float y) const {
+  return toViewPointClamped(x * _pixelsPerPoint, y * _pixelsPerPoint, _view, _gameSize);
 }
 
 void SdlHost::loop(Application& app) {
@@ -225,12 +307,9 @@ void SdlHost::handle(Application& app, const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           toForeground(app);
           break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          int width = 0, height = 0;
-          SDL_GL_GetDrawableSize(_window->window, &width, &height);
-          resized(width, height);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          resized();
           break;
-        }
         case SDL_WINDOWEVENT_CLOSE:
           _quit = true;
           break;
@@ -242,30 +321,34 @@ void SdlHost::handle(Application& app, const SDL_Event& event) {
       // Touch screens also send made-up mouse events; the finger events already said it.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       if (_background || _mouseDown) break;
-      _mouseDown = true;
-      _mousePoint = toWindowPoint(float(event.button.x), float(event.button.y), windowHeight);
-      director->queueTouchBegan(0, _mousePoint);
+      if (auto point = viewPoint(float(event.button.x), float(event.button.y))) {
+        _mouseDown = true;
+        _mousePoint = *point;
+        director->queueTouchBegan(0, _mousePoint);
+      }
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-      _mousePoint = toWindowPoint(float(event.motion.x), float(event.motion.y), windowHeight);
+      _mousePoint = viewPointClamped(float(event.motion.x), float(event.motion.y));
       director->queueTouchMoved(0, _mousePoint);
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       if (!_mouseDown) break;
       _mouseDown = false;
-      director->queueTouchEnded(
-          0, toWindowPoint(float(event.button.x), float(event.button.y), windowHeight));
+      director->queueTouchEnded(0, viewPointClamped(float(event.button.x), float(event.button.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (_background) break;
-      Vec2 point = toWindowPoint(event.tfinger.x * float(windowWidth),
-                                 event.tfinger.y * float(windowHeight), windowHeight);
+      const float fx = event.tfinger.x * float(windowWidth), fy = event.tfinger.y * float(windowHeight);
+      Vec2 point = viewPointClamped(fx, fy);
       if (event.type == SDL_FINGERDOWN) {
-        director->queueTouchBegan(_fingers.press(event.tfinger.fingerId, point), point);
+        // A finger that lands on the bars touches nothing, now or while it moves.
+        if (auto inside = viewPoint(fx, fy)) {
+          director->queueTouchBegan(_fingers.press(event.tfinger.fingerId, *inside), *inside);
+        }
       } else if (event.type == SDL_FINGERMOTION) {
         int id = _fingers.move(event.tfinger.fingerId, point);
         if (id >= 0) director->queueTouchMoved(id, point);
@@ -276,9 +359,14 @@ void SdlHost::handle(Application& app, const SDL_Event& event) {
       break;
     }
     case SDL_KEYDOWN:
+      if (isFullscreenKey(event.key.keysym.sym, event.key.keysym.mod)) {
+        if (!event.key.repeat) toggleFullscreen();
+        break;
+      }
       if (!event.key.repeat) director->queueKeyPressed(engineKeyCode(event.key.keysym.sym));
       break;
     case SDL_KEYUP:
+      if (isFullscreenKey(event.key.keysym.sym, event.key.keysym.mod)) break;
       director->queueKeyReleased(engineKeyCode(event.key.keysym.sym));
       break;
     default:
@@ -301,12 +389,22 @@ void SdlHost::toBackground(Application& app) {
   // A finger that was down when the window went away will never come up here.
   cancelTouches();
   app.applicationDidEnterBackground();
+  // The phone's sound stops with its frames; only what was playing comes back.
+  AudioEngine* audio = AudioEngine::getInstance();
+  _pausedMusic = audio->isBackgroundMusicPlaying();
+  if (_pausedMusic) audio->pauseBackgroundMusic();
+  audio->pauseAllEffects();
+  _pausedEffects = true;
 }
 
 void SdlHost::toForeground(Application& app) {
   if (!_background) return;
   _background = false;
   app.applicationWillEnterForeground();
+  AudioEngine* audio = AudioEngine::getInstance();
+  if (_pausedMusic) audio->resumeBackgroundMusic();
+  if (_pausedEffects) audio->resumeAllEffects();
+  _pausedMusic = _pausedEffects = false;
 }
 
 }  // namespace eng

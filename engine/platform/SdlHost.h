@@ -19,6 +19,8 @@ struct HostOptions {
   bool fullscreen = false;
   // Sounds through the sound device while the window is open; off, they are only recorded.
   bool sound = true;
+  // A PNG for the window's icon; empty: none. One that does not load is a line, nothing more.
+  std::string iconFile;
 };
 
 enum class HostResult {
@@ -54,7 +56,15 @@ class SdlHost {
   void toBackground(Application& app);
   void toForeground(Application& app);
   void cancelTouches();
-  void resized(int width, int height);
+  // The drawable changed size: a new portrait view inside it, and the game's window with it.
+  void resized();
+  // The window on screen for the first time: its borders are known now, and must fit too.
+  void fitShownWindow();
+  void toggleFullscreen();
+  void setIcon();
+  // A window point (SDL's, top-left) in view points; nullopt over the bars.
+  std::optional<Vec2> viewPoint(float x, float y) const;
+  Vec2 viewPointClamped(float x, float y) const;
 
   HostOptions _options;
   std::string _error;
@@ -62,6 +72,17 @@ class SdlHost {
   bool _quit = false;
   bool _background = false;
   bool _wasAnimating = true;
+  // The sounds the host paused with the frames, to resume only those.
+  bool _pausedMusic = false;
+  bool _pausedEffects = false;
+  bool _shown = false;
+  bool _tooSmall = false;
+  PixelRect _view;
+  // The game's window size, in points: the first view's, kept while the game runs (its scenes
+  // are laid out for it) and scaled into every later view.
+  Size _gameSize;
+  bool _running = false;
+  float _pixelsPerPoint = 1.0f;
   bool _mouseDown = false;
   Vec2 _mousePoint;
   FingerIds _fingers;

@@ -152,8 +152,9 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   _stencilBits = std::min<int>(stencilBits, MaxStencilLevels);
 
-  const int width = int(std::lround(target.width)), height = int(std::lround(target.height));
-  glViewport(0, 0, width, height);
+  // The origin is the window's: a render texture's picture starts at its own corner.
+  _openLayers = _baseFramebuffer == 0 ? 0 : 1;
+  applyViewport();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -358,7 +359,25 @@ void GLES2Renderer::applyScissor() {
   const int x0 = pixelEdge(r.getMinX()), y0 = pixelEdge(r.getMinY());
   const int x1 = pixelEdge(r.getMaxX()), y1 = pixelEdge(r.getMaxY());
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  if (_openLayers || _viewport[2] <= 0 || _target.width <= 0 || _target.height <= 0) {
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    return;
+  }
+  const float sx = float(_viewport[2]) / _target.width, sy = float(_viewport[3]) / _target.height;
+  const int left = _viewport[0] + int(std::lround(x0 * sx)), bottom = _viewport[1] + int(std::lround(y0 * sy));
+  const int right = _viewport[0] + int(std::lround(x1 * sx)), top = _viewport[1] + int(std::lround(y1 * sy));
+  glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
+void GLES2Renderer::applyViewport() {
+  const int width = int(std::lround(_target.width)), height = int(std::lround(_target.height));
+  if (_openLayers) {
+    glViewport(0, 0, width, height);
+  } else if (_viewport[2] > 0 && _viewport[3] > 0) {
+    glViewport(_viewport[0], _viewport[1], _viewport[2], _viewport[3]);
+  } else {
+    glViewport(_viewport[0], _viewport[1], width, height);
+  }
 }
 
 void GLES2Renderer::beginGroup() {
@@ -378,6 +397,7 @@ void GLES2Renderer::beginGroup() {
   _groups.push_back({std::move(_stencil), detail::currentFramebuffer(), true});
   _stencil.clear();
   glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo());
+  ++_openLayers;
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -397,6 +417,8 @@ void GLES2Renderer::endGroup(uint8_t opacity) {
   if (!group.layered) return;
   const detail::Framebuffer& layer = *_layers[_groups.size()];
   glBindFramebuffer(GL_FRAMEBUFFER, group.outerFramebuffer);
+  if (--_openLayers == 0 && _baseFramebuffer == 0) applyViewport();
+  applyScissor();
   _stencil = std::move(group.outerStencil);
   setPass(Pass::Colour, 1.0f);
   applyStencilTest();

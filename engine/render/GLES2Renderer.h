@@ -22,6 +22,16 @@ class GLES2Renderer final : public Renderer {
 
   void render(const RenderQueue& queue, Size target, Color4B clear = {0, 0, 0, 255}) override;
   int lastDrawCalls() const override { return _drawCalls; }
+  // Where the window's picture goes in its drawable, in pixels from the bottom-left (a view
+  // with bars around it, maybe larger or smaller than the target, which is scaled to fit);
+  // a width of 0 is the target's own size at the corner. Pictures drawn off screen (layers,
+  // render textures) keep their own size and corner.
+  void setViewport(int x, int y, int width, int height) {
+    _viewport[0] = x;
+    _viewport[1] = y;
+    _viewport[2] = width;
+    _viewport[3] = height;
+  }
   // Waits until the GPU has finished what was drawn (frame timing without a buffer swap).
   void finish();
 
@@ -65,6 +75,8 @@ class GLES2Renderer final : public Renderer {
   void pushScissor(const Rect& rect);
   void popScissor();
   void applyScissor();
+  // The window's viewport, or the target's own while drawing off screen.
+  void applyViewport();
   void beginGroup();
   void endGroup(uint8_t opacity);
   int activeStencilLevels() const;
@@ -76,6 +88,10 @@ class GLES2Renderer final : public Renderer {
   detail::ShaderProgram _colourProgram, _maskProgram;
   int _colourScale = -1, _maskScale = -1, _maskThreshold = -1;
   unsigned _vertexBuffer = 0, _indexBuffer = 0;
+
+  int _viewport[4] = {0, 0, 0, 0};
+  // Layered groups open: while any is, drawing goes to a layer of the target's own size.
+  int _openLayers = 0;
 
   // Per frame.
   Size _target;

@@ -1,6 +1,7 @@
 #include "game/automation/CommandLine.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,26 @@ constexpr Flag Flags[] = {
     {"--fullscreen", &CommandLine::fullscreen, true}, {"--mute", &CommandLine::mute, true},
     {"--no-ads", &CommandLine::ads, false},           {"--headless", &CommandLine::headless, true},
     {"--help", &CommandLine::help, true},             {"--version", &CommandLine::version, true},
+    {"-h", &CommandLine::help, true},                 {"-v", &CommandLine::version, true},
+};
+
+// One line of --help for each option, in the order of the usage line.
+struct OptionHelp {
+  std::string_view form;
+  std::string_view meaning;
+};
+constexpr OptionHelp OptionHelps[] = {
+    {"--size WxH", "window size in pixels (default 768x1024); the game keeps its 3:4 portrait view"},
+    {"--fullscreen", "start in fullscreen (F11 or Alt+Enter switch while playing)"},
+    {"--mute", "no music or sound effects"},
+    {"--seed N", "the random seed (default: from the clock in a window, 1 headless)"},
+    {"--assets DIR", "read pictures and sounds from DIR instead of the installed pack"},
+    {"--no-ads", "no advertisement placeholders"},
+    {"--reward-video on|off", "whether a reward video is offered (default on)"},
+    {"--headless", "run without a window; needs --script"},
+    {"--script FILE|-", "the play script to run headless (- reads standard input)"},
+    {"-h, --help", "print this help and exit"},
+    {"-v, --version", "print the version and exit"},
 };
 
 bool parseSize(const std::string& text, CommandLine& line) {
@@ -62,6 +83,7 @@ bool parseValued(const std::string& name, const std::string& value, CommandLine&
                            value + "\")");
   }
   if (name == "--seed") {
+    line.seedGiven = true;
     return parseSeed(value, line.seed) || fail(error, "--seed needs a whole number (got \"" + value + "\")");
   }
   if (name == "--assets") {
@@ -94,10 +116,32 @@ bool isValued(const std::string& name) {
 
 }  // namespace
 
+std::string helpText() {
+  std::string text(Usage);
+  text.append("\n\n");
+  for (const OptionHelp& o : OptionHelps) {
+    // The meanings start in one column.
+    text.append("  ").append(o.form);
+    text.append(o.form.size() < 24 ? 24 - o.form.size() : 1, ' ');
+    text.append(o.meaning).push_back('\n');
+  }
+  return text;
+}
+
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {
   CommandLine line;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    // --name=value is the same as --name value.
+    std::optional<std::string> inlineValue;
+    if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg.resize(eq);
+      if (!isValued(arg)) {
+        error = arg + " takes no value (got \"" + *inlineValue + "\")";
+        return std::nullopt;
+      }
+    }
     bool known = false;
     for (const Flag& f : Flags) {
       if (f.name == arg) {
@@ -105,16 +149,18 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         known = true;
       }
     }
-    if (known) continue;
+    if (known && !inlineValue) continue;
     if (!isValued(arg)) {
       error = "unknown argument \"" + arg + "\"";
       return std::nullopt;
     }
-    if (i + 1 >= argc) {
+    if (!inlineValue && i + 1 >= argc) {
       error = arg + " needs a value";
       return std::nullopt;
     }
-    if (!parseValued(arg, argv[++i], line, error)) return std::nullopt;
+    if (!parseValued(arg, inlineValue ? *inlineValue : std::string(argv[++i]), line, error)) {
+      return std::nullopt;
+    }
   }
   if (line.help || line.version) return line;
   if (!line.script.empty() && !line.headless) {

@@ -13,6 +13,7 @@ struct CommandLine {
   bool fullscreen = false;
   bool mute = false;
   long seed = 1;
+  bool seedGiven = false;  // play mode draws a seed from the clock unless one was given
   std::string assetsFolder;  // empty: the default pack
   bool ads = true;
   bool rewardVideo = true;
@@ -25,6 +26,9 @@ struct CommandLine {
 inline constexpr const char* Usage =
     "usage: schooltrip [--size WxH] [--fullscreen] [--mute] [--seed N] [--assets DIR] "
     "[--no-ads] [--reward-video on|off] [--headless] [--script FILE|-] [--help] [--version]";
+
+// What --help prints: the usage line, then one line for each option.
+std::string helpText();
 
 // The options, or nullopt with a one-line reason in `error`.
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error);

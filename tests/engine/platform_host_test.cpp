@@ -1,7 +1,9 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <map>
 #include <vector>
 
@@ -154,6 +156,81 @@ TEST(FingerIds, FingersGetSmallIdsApartFromTheMouseAndReuseFreedOnes) {
   EXPECT_EQ(ids.down(), 0u);
   const std::map<int, eng::Vec2> expected = {{1, {6, 6}}, {2, {4, 4}}, {3, {7, 7}}};
   EXPECT_EQ(cancelled, expected);
+}
+
+}  // namespace
+
+namespace {
+
+using eng::PixelRect;
+
+TEST(PortraitView, TheLargestCentredThreeByFourViewWithBarsAroundIt) {
+  struct Case {
+    PixelSize window;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {555, 0, 810, 1080}},   // landscape fullscreen: bars left and right
+      {{768, 1024}, {0, 0, 768, 1024}},      // the game's own shape: no bars
+      {{768, 1400}, {0, 188, 768, 1024}},    // tall: bars above and below
+      {{1300, 600}, {425, 0, 450, 600}},     // resized wide
+      {{1366, 768}, {395, 0, 576, 768}},     // laptop, maximised
+      {{601, 800}, {0, 0, 600, 800}},        // an odd pixel goes to the bar
+      {{600, 40}, {285, 0, 30, 40}},         // a sliver still has a view
+      {{1, 1}, {0, 0, 1, 1}},
+      {{0, 0}, {0, 0, 1, 1}},                // no window yet: never an empty view
+  };
+  for (const Case& c : cases) {
+    PixelRect got = eng::portraitView(c.window);
+    EXPECT_EQ(got, c.expected) << c.window.width << "x" << c.window.height << " gave " << got.x
+                               << "," << got.y << " " << got.width << "x" << got.height;
+    EXPECT_LE(got.x + got.width, std::max(1, c.window.width));
+    EXPECT_LE(got.y + got.height, std::max(1, c.window.height));
+  }
+  EXPECT_TRUE(eng::isTooSmallToPlay({600, 40}));
+  EXPECT_TRUE(eng::isTooSmallToPlay({100, 2000}));
+  EXPECT_FALSE(eng::isTooSmallToPlay({1920, 1080}));
+}
+
+TEST(PortraitView, TouchesInsideLandInGamePointsAndTouchesOnTheBarsGoNowhere) {
+  const PixelRect view{555, 0, 810, 1080};  // 1920x1080 fullscreen
+  const eng::Size game{768, 1024};          // the game laid out for its first window
+  struct Case {
+    float x, yDown;
+    bool inside;
+    float gameX, gameY;
+  };
+  const Case cases[] = {
+      {555, 0, true, 0, 1024},           // the view's top-left corner
+      {960, 540, true, 384, 512},        // the centre
+      {1364, 1079, true, 767.05f, 0.95f},
+      {554, 540, false, 0, 0},           // left bar
+      {1365, 540, false, 0, 0},          // right bar
+      {100, 100, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<eng::Vec2> p = eng::toViewPoint(c.x, c.yDown, view, game);
+    ASSERT_EQ(p.has_value(), c.inside) << c.x << "," << c.yDown;
+    if (!c.inside) continue;
+    EXPECT_NEAR(p->x, c.gameX, 0.01f);
+    EXPECT_NEAR(p->y, c.gameY, 0.01f);
+  }
+  // A finger dragged out over a bar stays at the view's edge.
+  eng::Vec2 edge = eng::toViewPointClamped(10, 540, view, game);
+  EXPECT_FLOAT_EQ(edge.x, 0);
+  EXPECT_FLOAT_EQ(edge.y, 512);
+  edge = eng::toViewPointClamped(1900, -50, view, game);
+  EXPECT_FLOAT_EQ(edge.x, 768);
+  EXPECT_FLOAT_EQ(edge.y, 1024);
+}
+
+TEST(KeyCodes, FullscreenIsF11OrAltEnterOnly) {
+  EXPECT_TRUE(eng::isFullscreenKey(SDLK_F11, KMOD_NONE));
+  EXPECT_TRUE(eng::isFullscreenKey(SDLK_RETURN, KMOD_LALT));
+  EXPECT_TRUE(eng::isFullscreenKey(SDLK_KP_ENTER, KMOD_RALT));
+  EXPECT_FALSE(eng::isFullscreenKey(SDLK_RETURN, KMOD_NONE));
+  EXPECT_FALSE(eng::isFullscreenKey(SDLK_RETURN, KMOD_LCTRL));
+  EXPECT_FALSE(eng::isFullscreenKey(SDLK_ESCAPE, KMOD_LALT));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -52,6 +53,7 @@ class ScriptedApp final : public eng::Application {
  public:
   std::vector<std::string> heard;
   int framesInBackground = 0;
+  bool musicWhileAway = true;
   eng::Size viewSize;
   std::string viewTitle;
 
@@ -77,6 +79,7 @@ class ScriptedApp final : public eng::Application {
     dispatcher->addEventListenerWithSceneGraphPriority(touches, scene);
     dispatcher->addEventListenerWithSceneGraphPriority(keys, scene);
     scene->schedule([this](float) { step(); }, "script");
+    eng::AudioEngine::getInstance()->playBackgroundMusic("music.mp3", true);
     eng::Director::getInstance()->runWithScene(scene);
     return true;
   }
@@ -87,6 +90,7 @@ class ScriptedApp final : public eng::Application {
   }
   void applicationWillEnterForeground() override {
     heard.push_back("foreground");
+    musicWhileAway = eng::AudioEngine::getInstance()->isBackgroundMusicPlaying();
     eng::Director::getInstance()->startAnimation();
   }
 
@@ -142,7 +146,7 @@ TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
   ScriptedApp app;
   eng::HostResult result;
   {
-    eng::SdlHost host(eng::HostOptions{{300, 400}, false, false});
+    eng::SdlHost host(eng::HostOptions{{300, 400}, false, false, ""});
     EXPECT_TRUE(host.canShowWindow()) << host.error();
     result = host.run(app);
     if (result == eng::HostResult::NoGLContext) GTEST_SKIP() << "no GLES2 here: " << host.error();
@@ -158,6 +162,9 @@ TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
       "foreground",     "began 0 5,395",  "cancelled 0 5,395", "frame 9",
   };
   EXPECT_EQ(app.heard, expected);
+  EXPECT_FALSE(app.musicWhileAway) << "the music pauses with the frames";
+  EXPECT_TRUE(eng::AudioEngine::getInstance()->isBackgroundMusicPlaying()) << "and comes back with them";
+  eng::AudioEngine::getInstance()->stopBackgroundMusic();
 }
 
 void setOrUnset(const char* name, const char* value) {

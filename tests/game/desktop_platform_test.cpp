@@ -1,10 +1,12 @@
 // The desktop stand-in: where screenshots go, what happens when that folder cannot be made,
 // the mail program's argument list, and the calls answered headless and with overlays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
 #include "engine/platform/BridgeRegistry.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
@@ -88,6 +91,58 @@ TEST(PictureFolder, AFolderThatCannotBeMadeLogsAndFallsBackToTemp) {
 
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find(folder), std::string::npos) << lines[0];
+  EXPECT_EQ(fs::path(path).parent_path(), fs::temp_directory_path()) << "the game goes on";
+}
+
+// The desktop's own setting (the user-dirs file) comes before the environment's.
+TEST(PictureFolder, TheUserDirsFileComesFirst) {
+  const testsupport::TempFolder temp("desktop_userdirs");
+  const fs::path config = temp / "config";
+  fs::create_directories(config);
+  std::ofstream(config / "user-dirs.dirs")
+      << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+      << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EXPECT_EQ(desktop::picturesFolder(fakeEnv({{"XDG_CONFIG_HOME", config.string()},
+                                              {"XDG_PICTURES_DIR", "/env/pics"},
+                                              {"HOME", "/home/kid"}})),
+            "/home/kid/Bilder/School Trip");
+  // Without XDG_CONFIG_HOME the file is looked for under HOME/.config.
+  fs::create_directories(temp / "home" / ".config");
+  fs::copy_file(config / "user-dirs.dirs", temp / "home" / ".config" / "user-dirs.dirs");
+  EXPECT_EQ(desktop::picturesFolder(fakeEnv({{"HOME", (temp / "home").string()}})),
+            (temp / "home" / "Bilder" / "School Trip").string());
+
+  const auto env = fakeEnv({{"HOME", "/home/kid"}});
+  struct Case {
+    const char* text;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+      {"  XDG_PICTURES_DIR=\"$HOME/Fotos\"\r\n", "/home/kid/Fotos"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", std::nullopt},         // switched off
+      {"#XDG_PICTURES_DIR=\"/commented\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=relative\n", std::nullopt},            // not quoted
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", std::nullopt},   // neither absolute nor $HOME
+      {"XDG_MUSIC_DIR=\"/music\"\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(desktop::userDirsPictures(c.text, env), c.expected) << c.text;
+}
+
+TEST(PictureFolder, AFolderThatCannotBeWrittenLogsOneLineAndFallsBackToTemp) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  const testsupport::TempFolder temp("desktop_readonly");
+  const fs::path folder = temp / "School Trip";
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  std::vector<std::string> lines;
+  const int id = eng::addLogListener([&](const std::string& l) { lines.push_back(l); });
+  const std::string path = desktop::newScreenshotPath(folder.string(), 1714572189);
+  eng::removeLogListener(id);
+  fs::permissions(folder, fs::perms::owner_all);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("cannot write"), std::string::npos) << lines[0];
   EXPECT_EQ(fs::path(path).parent_path(), fs::temp_directory_path()) << "the game goes on";
 }
 
@@ -244,6 +299,72 @@ TEST_F(DesktopTest, TheQuitDialogQuitsOrLetsThePlayerGoOn) {
   for (eng::Node* child : platform.overlay()->root()->getChildren()) panel = child;
   tap(panel->getChildByName("quit")->convertToWorldSpaceAR({0, 0}));
   EXPECT_TRUE(director()->isEndRequested());
+}
+
+TEST_F(DesktopTest, EscapeOnTheQuitDialogMeansPlayOn) {
+  auto& platform = install(false);
+  std::vector<int> gameKeys;
+  auto* keys = eng::EventListenerKeyboard::create();
+  keys->onKeyPressed = [&](int key, eng::Event*) { gameKeys.push_back(key); };
+  keys->onKeyReleased = [&](int key, eng::Event*) { gameKeys.push_back(-key); };
+  director()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+
+  ADManager::showAlert();
+  ASSERT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::QuitDialog);
+  pressKey(eng::KeyCode::Back);
+  EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::None);
+  EXPECT_FALSE(director()->isEndRequested());
+  EXPECT_TRUE(gameKeys.empty()) << "neither the press nor its release reaches the game";
+
+  // With no dialog up the back key is the game's again.
+  pressKey(eng::KeyCode::Back);
+  EXPECT_EQ(gameKeys, (std::vector<int>{eng::KeyCode::Back, -eng::KeyCode::Back}));
+  director()->getEventDispatcher()->removeEventListener(keys);
+}
+
+// A photo the player took shows: a white flash that fades within a moment, and a small picture
+// of the saved file in a corner for a couple of seconds.
+TEST_F(DesktopTest, ASavedPhotoFlashesAndShowsASmallPictureOfItself) {
+  auto& platform = install(false);
+  const std::string path = pictures();
+  eng::Image saved(768, 1024, {200, 40, 40, 255});
+  ASSERT_TRUE(saved.save(path));
+  registry().callStaticVoidMethod(platform::UtilityClass, "savePrintScreen", platform::VoidSignature);
+  eng::Node* root = platform.overlay()->root();
+  eng::Node* flash = root->getChildByName("photoFlash");
+  eng::Node* thumbnail = root->getChildByName("photoThumbnail");
+  ASSERT_NE(flash, nullptr);
+  ASSERT_NE(thumbnail, nullptr);
+  const eng::Size win = director()->getWinSize();
+  EXPECT_GT(flash->getContentSize().width * flash->getScaleX(), win.width - 1) << "the whole window";
+  const float shownWidth = thumbnail->getContentSize().width * thumbnail->getScaleX();
+  EXPECT_GT(shownWidth, win.width * 0.1f);
+  EXPECT_LT(shownWidth, win.width * 0.5f) << "small: the game stays in view";
+  const eng::Vec2 corner = thumbnail->convertToWorldSpace({0, 0});
+  EXPECT_GE(corner.x, 0);
+  EXPECT_GE(corner.y, 0);
+  EXPECT_LE(corner.x + shownWidth, win.width);
+
+  stepSeconds(0.5);
+  EXPECT_EQ(root->getChildByName("photoFlash"), nullptr) << "the flash is short";
+  EXPECT_NE(root->getChildByName("photoThumbnail"), nullptr);
+  stepSeconds(2.5);
+  EXPECT_EQ(root->getChildByName("photoThumbnail"), nullptr) << "and so is the picture";
+}
+
+TEST_F(DesktopTest, APhotoThatDoesNotLoadStillFlashesWithOneLine) {
+  auto& platform = install(false);
+  const std::string path = pictures();
+  std::ofstream(path) << "not a picture";
+  std::vector<std::string> lines;
+  const int listener = eng::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  registry().callStaticVoidMethod(platform::UtilityClass, "savePrintScreen", platform::VoidSignature);
+  eng::removeLogListener(listener);
+  EXPECT_NE(platform.overlay()->root()->getChildByName("photoFlash"), nullptr);
+  EXPECT_EQ(platform.overlay()->root()->getChildByName("photoThumbnail"), nullptr);
+  int thumbnailLines = 0;
+  for (const std::string& line : lines) thumbnailLines += line.find("no thumbnail") != std::string::npos;
+  EXPECT_EQ(thumbnailLines, 1);
 }
 
 TEST_F(DesktopTest, EveryPanelShowsItsPicturesAtFullStrengthOverTheDim) {
