@@ -26,19 +26,22 @@ enum class DropExtra {
   BrushSound,         // the brush hums while it is held
 };
 
+// A row names only what differs from these defaults (designated initialisers).
 struct DropIconRule {
-  DropNameMatch match;
+  DropNameMatch match = DropNameMatch::Is;
   // Up to four names; a row ends at the first null. "" matches an unnamed tool.
-  const char* names[4];
+  const char* names[4] = {};
   // A picture of its own, or null for a copy of the tool.
-  const char* picture;
-  bool hasAnchor;
-  float anchorX;
-  float anchorY;
-  bool hasRotation;
-  float rotation;
-  DropExtra extra;
-  DropPlacement placement;
+  const char* picture = nullptr;
+  // The icon's anchor, in units of its own size, when the row sets one.
+  bool hasAnchor = false;
+  float anchorX = 0;
+  float anchorY = 0;
+  // The icon's rotation in degrees, when the row sets one.
+  bool hasRotation = false;
+  float rotation = 0;
+  DropExtra extra = DropExtra::None;
+  DropPlacement placement = DropPlacement::Tail;
 };
 
 // The row for a tool name; the last row catches every name.
