@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/ToolColours.h"
 
 eng::WeakRef<eng::LayerColor> GameOther::_layerColor;
 eng::WeakRef<eng::Node> GameOther::listTouchingNode;
@@ -15,7 +16,6 @@ SpriteFrameMap GameOther::listSpriteFrameMap;
 
 namespace {
 
-constexpr eng::Color3B Grey{166, 166, 166};
 constexpr float GreyToWhiteSeconds = 1.0f;
 
 constexpr int ArrowTag = 9988;
@@ -27,7 +27,7 @@ constexpr float ArrowStep = 15.0f;
 constexpr eng::Color4B Overlay{0, 0, 0, 104};
 
 void greyToWhite(eng::Node* node) {
-  node->setColor(Grey);
+  node->setColor(toolcolour::Closed);
   node->runAction(eng::TintTo::create(GreyToWhiteSeconds, eng::Color3B::white()));
 }
 

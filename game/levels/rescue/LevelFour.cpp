@@ -90,11 +90,9 @@ eng::Node* LevelFour::getFire(int index) const {
 
 eng::Node* LevelFour::hintHost() const { return findRole(HintHost); }
 
-bool LevelFour::isGrey(const eng::Node* tool) { return tool && tool->getColor() == Grey; }
+bool LevelFour::isGrey(const eng::Node* tool) { return toolcolour::isClosed(tool); }
 
-void LevelFour::setGrey(eng::Node* tool, bool grey) {
-  if (tool) tool->setColor(grey ? Grey : eng::Color3B::white());
-}
+void LevelFour::setGrey(eng::Node* tool, bool grey) { toolcolour::setOpen(tool, !grey); }
 
 eng::Vec2 LevelFour::inLevel(eng::Node* node) const {
   eng::Node* parent = node ? node->getParent() : nullptr;

@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/effects/ParticleSystem.h"
 #include "game/core/Houses.h"
+#include "game/core/ToolColours.h"
 #include "game/framework/LevelBase.h"
 
 namespace eng {
@@ -27,7 +28,7 @@ class LevelFour : public LevelBase {
   static constexpr int BlisterCount = 4;
   // The syringe is the tool a reward video unlocks, in this slot of the reward vector.
   static constexpr int RewardSlot = 2;
-  static constexpr eng::Color3B Grey{166, 166, 166};
+  static constexpr eng::Color3B Grey = toolcolour::Closed;
 
   static LevelFour* create();
 

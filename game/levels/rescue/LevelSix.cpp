@@ -9,6 +9,7 @@
 #include "game/core/GameReaderManager.h"
 #include "game/core/GameSoundManager.h"
 #include "game/core/LevelHost.h"
+#include "game/core/ToolColours.h"
 #include "game/framework/ScriptState.h"
 #include "game/levels/rescue/LevelSixNames.h"
 
@@ -25,8 +26,6 @@ constexpr const char* AddSceneKey = "AddScene";
 constexpr const char* InterstitialKey = "interstitial";
 constexpr float InterstitialSeconds = 0.5f;
 
-constexpr eng::Color3B Closed{166, 166, 166};
-constexpr eng::Color3B Open{255, 255, 255};
 // Closed at the start: only the pliers are due.
 constexpr const char* ClosedAtStart[] = {XrayButton, DropsButton, BrushButton, CarrotButton};
 // Every one of these grey, and the panel closed, is the end of the level.
@@ -151,12 +150,11 @@ void LevelSix::InitgongjuColor() {
 }
 
 void LevelSix::setToolOpen(const char* name, bool open) {
-  if (eng::Node* tool = toolBoxChild(name)) tool->setColor(open ? Open : Closed);
+  toolcolour::setOpen(toolBoxChild(name), open);
 }
 
 bool LevelSix::isToolOpen(eng::Node* tool) const {
-  const eng::Color3B c = tool->getColor();
-  return !(c.r == Closed.r && c.g == Closed.g && c.b == Closed.b);
+  return !toolcolour::isClosed(tool);
 }
 
 void LevelSix::slideToolBox(float x) {

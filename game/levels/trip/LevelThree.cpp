@@ -8,6 +8,7 @@
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
 #include "game/core/LevelHost.h"
+#include "game/core/ToolColours.h"
 #include "game/framework/ScriptState.h"
 #include "game/levels/trip/LevelThreeNames.h"
 
@@ -56,7 +57,7 @@ LevelThree* LevelThree::create() {
   return level;
 }
 
-bool LevelThree::isGrey(const eng::Node* tool) { return tool && tool->getColor() == Grey; }
+bool LevelThree::isGrey(const eng::Node* tool) { return toolcolour::isClosed(tool); }
 
 eng::Node* LevelThree::boxChild(const char* name) const {
   eng::Node* box = _toolBox.get();
@@ -66,7 +67,7 @@ eng::Node* LevelThree::boxChild(const char* name) const {
 eng::Node* LevelThree::getTool(const std::string& name) const { return boxChild(name.c_str()); }
 
 void LevelThree::setToolOpen(const char* name, bool open) {
-  if (eng::Node* tool = boxChild(name)) tool->setColor(open ? White : Grey);
+  toolcolour::setOpen(boxChild(name), open);
 }
 
 eng::Sprite* LevelThree::getMouth() const { return _mouthNode.get(); }

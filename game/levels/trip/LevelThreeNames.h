@@ -66,9 +66,6 @@ constexpr const char* SprayLoop = "penshui.mp3";
 constexpr const char* SprayParticle = "penyao";
 constexpr const char* WaterParticle = "penshui";
 
-constexpr eng::Color3B Grey{166, 166, 166};
-constexpr eng::Color3B White{255, 255, 255};
-
 constexpr float FlightSeconds = 0.3f;
 // A tag for the icon's flight home, so a second release does not start a second one.
 constexpr int FlightTag = 3301;
