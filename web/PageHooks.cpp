@@ -1,0 +1,73 @@
+// What the page (and a browser test driving it) may ask the running game: which house and
+// scene are on screen, where a named node is, how many frames were drawn, what the phone layer
+// did; and the back key, which the page's history gives it.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameScene.h"
+#include "game/automation/Target.h"
+#include "web/WebHost.h"
+#include "web/WebPlatform.h"
+
+extern "C" {
+
+// The house index the running scene host shows, or -1 when none is running.
+EMSCRIPTEN_KEEPALIVE int schooltrip_house() {
+  eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+  GameScene* host = GameScene::gameScene.get();
+  if (!scene || !host || host->getParent() != scene) return -1;
+  return GameScene::_houseIndex;
+}
+
+// The class of the running scene's root layer ("StartScene", "GameScene").
+EMSCRIPTEN_KEEPALIVE const char* schooltrip_scene() {
+  static std::string name;
+  name = automation::rootLayerName(eng::Director::getInstance()->getRunningScene());
+  return name.c_str();
+}
+
+// Where a touch at a play-script target (a node name, a path) lands, in game points (origin
+// bottom-left) with the game's size: {"x":..,"y":..,"width":..,"height":..}; "null" when the
+// target does not parse or is not on screen.
+EMSCRIPTEN_KEEPALIVE const char* schooltrip_target(const char* word) {
+  static std::string json;
+  json = "null";
+  std::string error;
+  auto target = automation::parseTarget(word ? word : "", error);
+  web::WebHost* host = web::WebHost::getInstance();
+  if (!target || !host) return json.c_str();
+  auto point = automation::targetPoint(*target, eng::Director::getInstance()->getRunningScene());
+  if (!point) return json.c_str();
+  char text[160];
+  std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f}",
+                double(point->x), double(point->y), double(host->gameSize().width),
+                double(host->gameSize().height));
+  json = text;
+  return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int schooltrip_frames() {
+  web::WebHost* host = web::WebHost::getInstance();
+  return host ? static_cast<int>(host->framesDrawn()) : 0;
+}
+
+// Photos offered as downloads and mail messages opened by the phone layer.
+EMSCRIPTEN_KEEPALIVE int schooltrip_downloads() {
+  web::WebPlatform* platform = web::WebPlatform::getInstance();
+  return platform ? platform->downloads() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int schooltrip_mails() {
+  web::WebPlatform* platform = web::WebPlatform::getInstance();
+  return platform ? platform->mails() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void schooltrip_back_key() {
+  if (web::WebHost* host = web::WebHost::getInstance()) host->backKey();
+}
+
+}  // extern "C"
