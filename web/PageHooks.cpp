@@ -31,8 +31,8 @@ EMSCRIPTEN_KEEPALIVE const char* schooltrip_scene() {
 }
 
 // Where a touch at a play-script target (a node name, a path) lands, in game points (origin
-// bottom-left) with the game's size: {"x":..,"y":..,"width":..,"height":..}; "null" when the
-// target does not parse or is not on screen.
+// bottom-left) with the game's size and whether it shows: {"x":..,"y":..,"width":..,
+// "height":..,"visible":..}; "null" when the target does not parse or is not in the scene.
 EMSCRIPTEN_KEEPALIVE const char* schooltrip_target(const char* word) {
   static std::string json;
   json = "null";
@@ -40,12 +40,19 @@ EMSCRIPTEN_KEEPALIVE const char* schooltrip_target(const char* word) {
   auto target = automation::parseTarget(word ? word : "", error);
   web::WebHost* host = web::WebHost::getInstance();
   if (!target || !host) return json.c_str();
-  auto point = automation::targetPoint(*target, eng::Director::getInstance()->getRunningScene());
+  eng::Node* scene = eng::Director::getInstance()->getRunningScene();
+  auto point = automation::targetPoint(*target, scene);
   if (!point) return json.c_str();
-  char text[160];
-  std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f}",
+  // Shown when it and every node above it are: what a child could see (and touch).
+  bool shown = true;
+  for (eng::Node* n = automation::findTarget(*target, scene); n && shown; n = n->getParent()) {
+    shown = n->isVisible();
+  }
+  char text[192];
+  std::snprintf(text, sizeof text,
+                "{\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f,\"visible\":%s}",
                 double(point->x), double(point->y), double(host->gameSize().width),
-                double(host->gameSize().height));
+                double(host->gameSize().height), shown ? "true" : "false");
   json = text;
   return json.c_str();
 }
