@@ -131,6 +131,11 @@ async function play(page, origin, until, tap, shot, state) {
               'the start button never showed');
   await tap('begin3');
   await until(() => window.schooltrip.house() === 0, null, 'START did not open the map');
+  // The touch let sound start, and the browser decoded the map's music and plays it.
+  await until(() => { const a = Module.stAudio; return a && a.ctx.state === 'running'; }, null,
+              'the first touch did not start sound');
+  await until(() => { const m = Module.stAudio.music; return m && m.buffer && m.source; }, null,
+              'the map music does not play');
   const map = await shot('map.png');
 
   await tap('guanka1');
@@ -173,6 +178,24 @@ async function play(page, origin, until, tap, shot, state) {
   assert.match(file.suggestedFilename(), /\.png$/);
   assert.ok(pictureStats(decodePng(bytes)).colours >= 64, 'the downloaded photo is blank');
 
+  // The tab hidden: the game goes to the background (no frames, the music paused) and comes
+  // back where it was. Headless tabs are never really hidden, so the page is told it is.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                         get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await state(() => window.schooltrip.frames());
+  await page.waitForTimeout(500);
+  assert.equal(await state(() => window.schooltrip.frames()), hiddenAt, 'frames ran in the background');
+  assert.ok(await state(() => Module.stAudio.music.paused), 'the music played on in the background');
+  await setHidden(false);
+  await until((n) => window.schooltrip.frames() > n + 5, hiddenAt, 'no frames after the tab came back');
+  assert.ok(await state(() => !!Module.stAudio.music.source), 'the music did not come back');
+  assert.equal(await state(() => window.schooltrip.house()), 0);
+
   const sizes = Object.fromEntries(['index.wasm', 'index.data', 'index.js', 'index.html']
     .map((f) => [f, fs.statSync(path.join(site, f)).size]));
   console.log(JSON.stringify({ firstFrameMs: Math.round(firstFrameMs), sizes,
@@ -180,7 +203,39 @@ async function play(page, origin, until, tap, shot, state) {
                                seconds: (Date.now() - opened) / 1000 }));
 }
 
-main().then(() => console.log('web phone test: passed'), (e) => {
+// Without WebGL the page says so in one sentence, shows no canvas and loads no game.
+async function withoutWebGL() {
+  const server = await serve(site);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'schooltrip-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), headless: true, chromiumSandbox: process.getuid() !== 0,
+    args: ['--disable-gpu', '--disable-3d-apis', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: Phone, isMobile: true, hasTouch: true,
+  });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const asked = [];
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => /WebGL/.test(document.getElementById('message').textContent),
+                               null, { timeout: Bound });
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('message').textContent,
+      canvas: getComputedStyle(document.getElementById('canvas')).display }));
+    assert.equal(shown.canvas, 'none');
+    assert.equal(shown.text.split(/[.!?](\s|$)/).filter((t) => t && t.trim()).length, 1,
+                 `more than one sentence: ${shown.text}`);
+    assert.ok(!asked.some((p) => /\.(wasm|data)$/.test(p)), `loaded the game anyway: ${asked}`);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().then(withoutWebGL).then(() => console.log('web phone test: passed'), (e) => {
   console.error(`web phone test: FAILED: ${e.stack || e}`);
   process.exit(1);
 });
