@@ -69,7 +69,8 @@ EM_JS(int, st_audio_open, (), {
       out.connect(entry.bus);
     }
     source.connect(node);
-    var offset = entry.offset % entry.buffer.duration;
+    var length = entry.buffer.duration;
+    var offset = length > 0 ? entry.offset % length : 0;
     entry.startedAt = A.ctx.currentTime - offset / entry.pitch;
     source.onended = function() {
       if (entry.source !== source) return;
@@ -78,7 +79,12 @@ EM_JS(int, st_audio_open, (), {
       if (entry.id) delete A.effects[entry.id];
     };
     entry.source = source;
-    source.start(0, offset);
+    try {
+      source.start(0, offset);
+    } catch (e) {
+      entry.source = null;
+      entry.done = true;
+    }
   };
   A.halt = function(entry) {
     if (!entry.source) return;
