@@ -12,11 +12,13 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/scene/LayerColor.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameStatics.h"
 #include "game/core/ParentalGate.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/game/gate_answer.h"
+#include "tests/game/scene_picture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -175,6 +177,34 @@ TEST_F(AdsDesktopTest, AVideoClosedAtOnceStillReadiesTheNextOne) {
   EXPECT_FALSE(ADManager::getCacheRewardState());
   stepSeconds(3.1);
   EXPECT_TRUE(ADManager::getCacheRewardState());
+}
+
+// For a look by eye (in the build tree): each advertisement over a screen, and the gate its
+// "learn more" opens.
+TEST_F(AdsDesktopTest, TheAdvertisementsAndTheGateArePictured) {
+  picturetest::ScenePicture picture;
+  std::string error;
+  if (!picture.available(error)) GTEST_SKIP() << "no GL context: " << error;
+  auto& platform = install(false);
+  add(eng::LayerColor::create({120, 190, 120, 255}));
+  stepSeconds(desktop::AdPacing::QuietSeconds + 0.1);
+  ADManager::showBanner();
+  ADManager::showCBInterstial();
+  step();
+  const eng::Size win = director()->getWinSize();
+  EXPECT_GT(picturetest::ScenePicture::distinctColours(
+                picture.shoot(scene(), win, "shot_ad_interstitial.png"), 16),
+            3);
+  tap(gatetest::centre(sheetButton(platform, "ad_learn_more")));
+  EXPECT_GT(picturetest::ScenePicture::distinctColours(
+                picture.shoot(scene(), win, "shot_ad_gate.png"), 16),
+            3);
+  ParentalGate::current()->cancel();
+  ADManager::showRewardInterstial();
+  step();
+  EXPECT_GT(picturetest::ScenePicture::distinctColours(
+                picture.shoot(scene(), win, "shot_ad_video.png"), 16),
+            3);
 }
 
 }  // namespace
