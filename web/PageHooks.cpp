@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/GameScene.h"
 #include "game/automation/Target.h"
+#include "game/core/ParentalGate.h"
 #include "web/WebHost.h"
 #include "web/WebPlatform.h"
 
@@ -71,6 +72,19 @@ EMSCRIPTEN_KEEPALIVE int schooltrip_downloads() {
 EMSCRIPTEN_KEEPALIVE int schooltrip_mails() {
   web::WebPlatform* platform = web::WebPlatform::getInstance();
   return platform ? platform->mails() : 0;
+}
+
+// The parental gate's question while it is open ("[4,1,7]": the keys to tap in order), else
+// "null". A grown-up reads it off the screen; a test reads it here.
+EMSCRIPTEN_KEEPALIVE const char* schooltrip_gate() {
+  static std::string json;
+  json = "null";
+  if (ParentalGate* gate = ParentalGate::current()) {
+    json = "[";
+    for (int digit : gate->question()) json += (json.size() > 1 ? "," : "") + std::to_string(digit);
+    json += "]";
+  }
+  return json.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void schooltrip_back_key() {

@@ -94,8 +94,8 @@ void WebPlatform::registerMethods() {
         [](float) { ADBannerManager_callback(); }, _timers, 0, 0, 0, false, BannerKey);
   });
   add(Methods[1], [this] { if (_overlay) _overlay->hideBanner(); });
-  add(Methods[2], [this] { if (_overlay) _overlay->showInterstitial(_options.interstitialSeconds); });
-  add(Methods[3], [this] { if (_overlay) _overlay->showInterstitial(_options.interstitialSeconds); });
+  add(Methods[2], [this] { showInterstitial(); });
+  add(Methods[3], [this] { showInterstitial(); });
   add(Methods[4], [this] {
     // The quit message is no advertisement: it shows without ads too.
     if (!_overlay) _overlay = std::make_unique<desktop::DesktopOverlay>();
@@ -117,6 +117,16 @@ void WebPlatform::scheduleRewardReport(float seconds) {
   eng::Director::getInstance()->getScheduler()->schedule(
       [](float) { PlatformActivity_cacheRewardDone(true, 1); }, _timers, 0, 0, seconds, false,
       RewardKey);
+}
+
+void WebPlatform::showInterstitial() {
+  if (!_options.ads) return;
+  // Paced as the desktop paces them: none in the first minute, none within a minute of the last.
+  if (!_pacing.allow(eng::Director::getInstance()->getGameTime())) {
+    eng::log("ad skipped: too soon");
+    return;
+  }
+  if (_overlay) _overlay->showInterstitial(_options.interstitialSeconds);
 }
 
 void WebPlatform::showRewardVideo() {

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "desktop/AdPacing.h"
+#include "desktop/DesktopOptions.h"
+
 namespace eng {
 class Node;
 }
@@ -16,13 +19,8 @@ class DesktopOverlay;
 
 namespace web {
 
-struct WebOptions {
-  bool ads = true;
-  bool rewardVideo = true;
-  float rewardReadySeconds = 3.0f;
-  float interstitialSeconds = 4.0f;
-  float rewardVideoSeconds = 6.0f;
-};
+// The desktop's switches and timings (the folder and headless fields mean nothing here).
+using WebOptions = desktop::DesktopOptions;
 
 class WebPlatform {
  public:
@@ -43,6 +41,7 @@ class WebPlatform {
   void registerMethods();
   void unregisterMethods();
   void scheduleRewardReport(float seconds);
+  void showInterstitial();
   void showRewardVideo();
   std::string getSDPictures();
   // The written picture, if any: false (with a line) when there is none to hand over.
@@ -54,6 +53,7 @@ class WebPlatform {
   std::unique_ptr<desktop::DesktopOverlay> _overlay;
   // Owns the reward report timer so that it ends with the platform.
   eng::Node* _timers = nullptr;
+  desktop::AdPacing _pacing;
   std::string _lastPicture;
   int _pictures = 0;
   int _downloads = 0;

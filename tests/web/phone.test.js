@@ -1,7 +1,8 @@
 // The web build on a phone-sized screen in Debian's headless chromium: the start button and a
 // station of the map tapped with real touch events, the shopping level reached, the browser's
-// back button as the back key, a photo saved as a PNG download, and no request leaving the page's
-// own server. Waits are on the game's own state; the timeouts only bound a hung browser.
+// back button as the back key, a photo saved as a PNG download and sent by mailto: past the
+// parental gate, a hidden tab as the background, and no request leaving the page's own server.
+// Waits are on the game's own state; the timeouts only bound a hung browser.
 //   node phone.test.js SITE_DIR [PICTURES_DIR]
 'use strict';
 
@@ -66,7 +67,10 @@ async function main() {
   });
   const page = context.pages()[0] || await context.newPage();
   const foreign = [];
-  page.on('request', (r) => { if (!r.url().startsWith(origin)) foreign.push(r.url()); });
+  // A mailto: link hands a message to the mail program; it is no request to a server.
+  page.on('request', (r) => {
+    if (!r.url().startsWith(origin) && !r.url().startsWith('mailto:')) foreign.push(r.url());
+  });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (process.env.SCHOOLTRIP_WEB_VERBOSE) console.log('page:', m.text()); });
@@ -177,6 +181,21 @@ async function play(page, origin, until, tap, shot, state) {
   const bytes = fs.readFileSync(saved);
   assert.match(file.suggestedFilename(), /\.png$/);
   assert.ok(pictureStats(decodePng(bytes)).colours >= 64, 'the downloaded photo is blank');
+
+  // E-mail waits behind the parental gate; answered, it opens a mailto: message and offers the
+  // photo again as a download to attach.
+  await tap('print_email');
+  await until(() => window.schooltrip.gate() !== null, null, 'no parental gate before the e-mail');
+  assert.equal(await state(() => window.schooltrip.mails()), 0, 'mail opened before the gate');
+  const mailDownload = page.waitForEvent('download', { timeout: Bound });
+  for (const digit of await state(() => window.schooltrip.gate())) await tap(`gate_key_${digit}`);
+  await until(() => window.schooltrip.mails() === 1, null, 'the answered gate opened no mail');
+  assert.match(file.suggestedFilename(), /\.png$/);
+  assert.match((await mailDownload).suggestedFilename(), /\.png$/);
+  const mailto = await state(() => window.schooltrip.page.mailto);
+  assert.equal(mailto.length, 1);
+  assert.match(mailto[0], /^mailto:\?subject=[^&]+&body=.*\.png/);
+  await tap('print_close');
 
   // The tab hidden: the game goes to the background (no frames, the music paused) and comes
   // back where it was. Headless tabs are never really hidden, so the page is told it is.
