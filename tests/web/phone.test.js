@@ -87,10 +87,15 @@ async function main() {
     for (const started = Date.now(); ;) {
       await until((t) => { const p = window.schooltrip.at(t); return p && p.visible; }, target,
                   `${target} never showed`);
-      const before = await state((t) => window.schooltrip.at(t), target);
-      await page.waitForTimeout(250);
-      at = await state((t) => window.schooltrip.at(t), target);
-      if (at && at.visible && Math.hypot(at.x - before.x, at.y - before.y) < 0.5) break;
+      // Three looks 150 ms apart: an elastic slide can pass one point twice, not three times.
+      const seen = [];
+      for (let look = 0; look < 3; ++look) {
+        if (look) await page.waitForTimeout(150);
+        seen.push(await state((t) => window.schooltrip.at(t), target));
+      }
+      at = seen[2];
+      const still = seen.every((p) => p && p.visible && Math.hypot(p.x - at.x, p.y - at.y) < 0.5);
+      if (still) break;
       assert.ok(Date.now() - started < Bound, `${target} never stood still`);
     }
     await page.touchscreen.tap(at.x, at.y);
@@ -141,6 +146,8 @@ async function play(page, origin, until, tap, shot, state) {
   await until(() => { const m = Module.stAudio.music; return m && m.buffer && m.source; }, null,
               'the map music does not play');
   const map = await shot('map.png');
+  // The whole phone screen too: the view between its bars.
+  if (pictures) await page.screenshot({ path: path.join(pictures, 'phone_map.png') });
 
   await tap('guanka1');
   await until(() => window.schooltrip.house() === 1, null, 'station A did not open the shopping');
@@ -155,7 +162,9 @@ async function play(page, origin, until, tap, shot, state) {
   const tapping = Date.now();
   while (!(await closed())) {
     assert.ok(Date.now() - tapping < Bound, 'the opening picture did not close');
-    await tap('chahao_chahua');
+    // The last tap may have closed it meanwhile: a finger only where it still shows.
+    const at = await state(() => window.schooltrip.at('chahao_chahua'));
+    if (at && at.visible) await page.touchscreen.tap(at.x, at.y);
     await page.waitForTimeout(500);
   }
   await until(() => { const p = window.schooltrip.at('changdan_chaoshi'); return p && p.visible; },
@@ -175,6 +184,7 @@ async function play(page, origin, until, tap, shot, state) {
   await tap('anniu3');
   await tap('anniu8');
   const download = page.waitForEvent('download', { timeout: Bound });
+  download.catch(() => {});  // a failure is reported where it is awaited
   await tap('print_photos');
   const file = await download;
   const saved = await file.path();
@@ -188,6 +198,7 @@ async function play(page, origin, until, tap, shot, state) {
   await until(() => window.schooltrip.gate() !== null, null, 'no parental gate before the e-mail');
   assert.equal(await state(() => window.schooltrip.mails()), 0, 'mail opened before the gate');
   const mailDownload = page.waitForEvent('download', { timeout: Bound });
+  mailDownload.catch(() => {});
   for (const digit of await state(() => window.schooltrip.gate())) await tap(`gate_key_${digit}`);
   await until(() => window.schooltrip.mails() === 1, null, 'the answered gate opened no mail');
   assert.match(file.suggestedFilename(), /\.png$/);
@@ -247,6 +258,7 @@ async function withoutWebGL() {
     assert.equal(shown.text.split(/[.!?](\s|$)/).filter((t) => t && t.trim()).length, 1,
                  `more than one sentence: ${shown.text}`);
     assert.ok(!asked.some((p) => /\.(wasm|data)$/.test(p)), `loaded the game anyway: ${asked}`);
+    if (pictures) await page.screenshot({ path: path.join(pictures, 'no_webgl.png') });
   } finally {
     await context.close();
     server.close();
