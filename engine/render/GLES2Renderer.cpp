@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -144,9 +145,10 @@ bool GLES2Renderer::ensureResources() {
 
 void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear) {
   _drawCalls = 0;
+  _stats = {};
   if (!ensureResources()) return;
   _target = target;
-  _textures->collectGarbage();
+  _textures->beginFrame(TextureCache::getInstance().getAtlasSet());
   _baseFramebuffer = detail::currentFramebuffer();
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
@@ -188,9 +190,11 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
   _pass = Pass::Colour;
   _threshold = 1.0f;
   _batchTexture = 0;
+  _lastDrawnTexture = 0;
 
   for (const RenderCommand& command : queue.commands()) draw(command);
   flush();
+  _textures->endFrame();
   // A queue cut short (an exception in a visit, a bad node) must not leave GL state behind.
   while (!_groups.empty()) endGroup(255);
   _stencil.clear();
@@ -220,7 +224,9 @@ void GLES2Renderer::draw(const RenderCommand& command) {
 
 void GLES2Renderer::addQuad(const RenderCommand& command) {
   if (_pass == Pass::Skip) return;
-  const detail::TexturePlacement at = _textures->place(command.texture, _batchTexture);
+  // Inside a group (a cross-fade) the outgoing screen's pictures stay where they are.
+  const detail::TexturePlacement at =
+      _textures->place(command.texture, _batchTexture, !_groups.empty());
   if (!_vertices.empty() && (at.glName != _batchTexture || command.blend != _batchBlend)) {
     flush();
   }
@@ -240,13 +246,18 @@ void GLES2Renderer::appendQuad(const detail::TexturePlacement& at, const Vertex 
 
 void GLES2Renderer::flush() {
   if (_vertices.empty()) return;
+  // Uploads bind textures of their own in between: bind every time, count the changes.
   glBindTexture(GL_TEXTURE_2D, _batchTexture);
+  if (_batchTexture != _lastDrawnTexture) ++_stats.textureBinds;
+  _lastDrawnTexture = _batchTexture;
+  _stats.quads += int(_vertices.size() / 4);
   const BlendFactors& blend = BlendTable[size_t(_batchBlend)];
   glBlendFunc(blend.source, blend.destination);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_vertices.size() * sizeof(GpuVertex)),
                   _vertices.data());
   glDrawElements(GL_TRIANGLES, GLsizei(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++_drawCalls;
+  _stats.drawCalls = _drawCalls;
   _vertices.clear();
 }
 

@@ -99,6 +99,7 @@ std::optional<Image> Snapshot::drawNode(Node* node, int width, int height, Color
   RenderTexture* target = prepare(width, height, renderer, error);
   if (!target) return std::nullopt;
   target->visit(*renderer, node, clear);
+  _lastStats = renderer->lastStats();
   return target->readPixels();
 }
 
@@ -108,6 +109,7 @@ std::optional<Image> Snapshot::drawQueue(const RenderQueue& queue, int width, in
   RenderTexture* target = prepare(width, height, renderer, error);
   if (!target) return std::nullopt;
   target->render(*renderer, queue, clear);
+  _lastStats = renderer->lastStats();
   return target->readPixels();
 }
 
