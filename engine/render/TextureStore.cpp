@@ -76,17 +76,27 @@ int TextureStore::maxTextureSize() {
   return _maxTextureSize;
 }
 
-int TextureStore::firstPageHeight(const std::vector<Texture*>& pictures) {
-  ShelfPacker probe(_pageSide, 1 << 30);
+int TextureStore::neededHeight(const std::vector<Texture*>& pictures, int width) const {
+  ShelfPacker probe(width, 1 << 30);
   probe.insert(WhiteSide, WhiteSide);
   for (Texture* texture : pictures) {
     const int cellW = texture->getPixelsWide() + 2 * Extrude;
     const int cellH = texture->getPixelsHigh() + 2 * Extrude;
-    if (cellW <= _pageSide && cellH <= _pageSide) probe.insert(cellW, cellH);
+    if (cellW <= width && cellH <= _pageSide) probe.insert(cellW, cellH);
   }
   // Pictures asked for later (a face that changes, goods that come and go) find room too.
   const int needed = probe.usedHeight();
-  return std::clamp(roundUp(needed + needed / 8, RowStep), LatePageHeight, _pageSide);
+  return roundUp(needed + needed / 8, RowStep);
+}
+
+void TextureStore::addFirstPage(const std::vector<Texture*>& pictures) {
+  const int narrow = std::min(NarrowPageSide, _pageSide);
+  int width = narrow, height = neededHeight(pictures, narrow);
+  if (height > narrow && _pageSide > narrow) {
+    width = _pageSide;
+    height = neededHeight(pictures, width);
+  }
+  addPage(width, std::clamp(height, LatePageHeight, _pageSide));
 }
 
 void TextureStore::beginFrame(unsigned set) {
@@ -110,7 +120,7 @@ void TextureStore::beginFrame(unsigned set) {
                  _filling.end());
   bool hasPage = false;
   for (const auto& slot : _slots) hasPage = hasPage || (slot->page && slot->set == _set);
-  if (!hasPage && !_filling.empty()) addPage(firstPageHeight(_filling));
+  if (!hasPage && !_filling.empty()) addFirstPage(_filling);
   for (Texture* texture : _filling) place(texture, 0);
   _filling.clear();
 }
@@ -225,7 +235,8 @@ TextureStore::Slot& TextureStore::cellFor(int cellW, int cellH, ShelfPacker::Spo
     }
     break;
   }
-  Slot& page = addPage(std::clamp(roundUp(cellH + WhiteSide, RowStep), LatePageHeight, _pageSide));
+  Slot& page = addPage(std::max(cellW, std::min(NarrowPageSide, _pageSide)),
+                       std::clamp(roundUp(cellH + WhiteSide, RowStep), LatePageHeight, _pageSide));
   spot = *page.packer.insert(cellW, cellH);
   return page;
 }
@@ -343,14 +354,14 @@ TexturePlacement TextureStore::white(unsigned glName) {
       }
     }
   }
-  if (!page) page = &addPage(LatePageHeight);
+  if (!page) page = &addPage(std::min(NarrowPageSide, _pageSide), LatePageHeight);
   page->lastFrame = _frame;
   const float u = (WhiteSide / 2.0f) / float(page->packer.width());
   const float v = (WhiteSide / 2.0f) / float(page->packer.height());
   return {page->glName, u, v, u, v};
 }
 
-TextureStore::Slot& TextureStore::addPage(int height) {
+TextureStore::Slot& TextureStore::addPage(int width, int height) {
   maxTextureSize();
   auto page = std::make_unique<Slot>();
   page->glName = newTexture();
@@ -358,7 +369,8 @@ TextureStore::Slot& TextureStore::addPage(int height) {
   page->set = _set;
   page->lastFrame = _frame;
   page->page = true;
-  page->packer = ShelfPacker(_pageSide, std::clamp(height, WhiteSide, _pageSide));
+  page->packer = ShelfPacker(std::clamp(width, WhiteSide, _pageSide),
+                             std::clamp(height, WhiteSide, _pageSide));
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page->packer.width(), page->packer.height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, nullptr);
   reservePage(*page);

@@ -22,9 +22,10 @@ struct TexturePlacement {
 
 class TextureStore {
  public:
-  // The widest and tallest an atlas page is made where the GPU allows it (2048 at least, where
-  // it allows that much).
+  // The widest and tallest an atlas page is made where the GPU allows it; a page is this
+  // narrow unless a screen's pictures need more.
   static constexpr int PageSide = 4096;
+  static constexpr int NarrowPageSide = 2048;
   // A page opened for pictures asked for after the screen's first frame is this tall at least.
   static constexpr int LatePageHeight = 512;
   // Edge pixels repeated around each picture so linear filtering never reaches a neighbour.
@@ -67,7 +68,7 @@ class TextureStore {
   };
 
   Slot* findSlot(unsigned serial);
-  Slot& addPage(int height);
+  Slot& addPage(int width, int height);
   void reservePage(Slot& page);
   bool hasNoLivingResident(const Slot& slot) const;
   // The texture's slot, if its placement is still good in this context.
@@ -89,8 +90,10 @@ class TextureStore {
   void deleteSlot(std::size_t index);
   int maxTextureSize();
   std::size_t count(bool pages) const;
-  // The first page of a screen: as tall as its pictures need, with room for a few more.
-  int firstPageHeight(const std::vector<Texture*>& pictures);
+  // The first page of a screen: narrow if its pictures fit, as tall as they need with room for
+  // a few more.
+  void addFirstPage(const std::vector<Texture*>& pictures);
+  int neededHeight(const std::vector<Texture*>& pictures, int width) const;
 
   unsigned _generation;
   std::vector<std::unique_ptr<Slot>> _slots;
