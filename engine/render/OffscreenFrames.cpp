@@ -24,7 +24,7 @@ OffscreenFrames::~OffscreenFrames() {
     Director::getInstance()->setRenderer(nullptr);
   }
   // The renderer's GL objects go while their context is still current.
-  _context->makeCurrent();
+  if (_context) _context->makeCurrent();
   _renderer.reset();
   _context.reset();
 }
