@@ -139,6 +139,7 @@ bool GLES2Renderer::ensureResources() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(MaxQuadsPerBatch) * 4 * sizeof(GpuVertex)),
                nullptr, GL_STREAM_DRAW);
   _textures = std::make_unique<detail::TextureStore>(_generation);
+  _textures->setDropOlderPagesAtOnce(_picturesOnly);
   _ready = true;
   return true;
 }

@@ -33,6 +33,8 @@ class GLES2Renderer final : public Renderer {
     _viewport[2] = width;
     _viewport[3] = height;
   }
+  // A renderer that draws pictures now and then, not frames: see TextureStore.
+  void setDrawsPicturesOnly(bool only) { _picturesOnly = only; }
   // Waits until the GPU has finished what was drawn (frame timing without a buffer swap).
   void finish();
 
@@ -85,6 +87,7 @@ class GLES2Renderer final : public Renderer {
   int activeStencilLevels() const;
 
   unsigned _generation = 0;
+  bool _picturesOnly = false;
   bool _ready = false;
   bool _broken = false;
   std::unique_ptr<detail::TextureStore> _textures;

@@ -55,7 +55,11 @@ bool Snapshot::ownContextCurrent(std::string& error) {
   if (!_context && _contextError.empty()) {
     _context = _makeContext(_contextError);
     if (!_context && _contextError.empty()) _contextError = "the driver gave no reason";
-    if (_context) _renderer = std::make_unique<GLES2Renderer>();
+    if (_context) {
+      _renderer = std::make_unique<GLES2Renderer>();
+      // Without a window it draws only the pictures asked for, screens apart.
+      _renderer->setDrawsPicturesOnly(true);
+    }
   }
   if (!_context) {
     error = "no off-screen GL context: " + _contextError;

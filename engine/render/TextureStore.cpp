@@ -104,6 +104,13 @@ void TextureStore::beginFrame(unsigned set) {
   if (set != _set) {
     _set = set;
     _filled = false;
+    for (std::size_t i = 0; _dropOlderAtOnce && i < _slots.size();) {
+      if (_slots[i]->set != _set) {
+        deleteSlot(i);
+      } else {
+        ++i;
+      }
+    }
   }
   if (_filled) return;
   _filled = true;

@@ -42,6 +42,10 @@ class TextureStore {
   // The end of a render: pages and textures of older screens this render did not draw from,
   // and the textures of pictures that no longer exist, are deleted.
   void endFrame();
+  // For a renderer that draws now and then (pictures rather than frames): a new screen lets
+  // every older page go at once, and what it still shows is read again from its pixels. Less
+  // memory at the switch, for a slower first picture.
+  void setDropOlderPagesAtOnce(bool drop) { _dropOlderAtOnce = drop; }
   // Uploads on first use (or after a context change); a null or empty texture is plain white.
   // `keepOlder`: a picture of an older screen stays on its page (it is fading out).
   TexturePlacement place(Texture* texture, unsigned preferredPage, bool keepOlder = false);
@@ -107,6 +111,7 @@ class TextureStore {
   unsigned _nextSerial = 0;
   unsigned _set = 0;
   bool _filled = false;
+  bool _dropOlderAtOnce = false;
   unsigned _frame = 0;
   // The slot found last: most quads of a frame come from one page.
   Slot* _recent = nullptr;
