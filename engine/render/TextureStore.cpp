@@ -306,7 +306,6 @@ TexturePlacement TextureStore::moveOver(Texture* texture, Slot& from) {
   const int fromX = int(old.u0 * float(from.packer.width()) + 0.5f) - Extrude;
   const int fromY = int(old.v0 * float(from.packer.height()) + 0.5f) - Extrude;
   const GLuint fromName = from.glName;
-  from.lastFrame = _frame;
   // The room first: making it may grow a page, which uses the copy framebuffer too.
   ShelfPacker::Spot spot;
   Slot& to = cellFor(cellW, cellH, spot);
