@@ -87,14 +87,14 @@ float zip(float t, float length, Noise& n) {
   const float tooth = std::fmod(t * rate, 1.0f);
   return (tooth < 0.15f ? n.next() * 0.9f : 0) * std::min(1.0f, (length - t) / 0.02f);
 }
-// A brush through fur: three strokes of soft, grainy noise between 2 and 5 kHz, each swelling
+// A brush through fur: three strokes of soft, grainy noise between 1 and 2.5 kHz, each swelling
 // and fading.
 float rustle(float t, float length, Noise& n) {
   if (t == 0) {
-    state.cut[0].set(2000);
-    state.cut[1].set(2000);
-    state.cut[2].set(5000);
-    state.cut[3].set(5000);
+    state.cut[0].set(1000);
+    state.cut[1].set(1000);
+    state.cut[2].set(2500);
+    state.cut[3].set(2500);
   }
   const float grain = n.chance() < 0.3f ? n.next() : 0;
   const float h1 = grain - state.cut[0](grain);
