@@ -157,6 +157,7 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
 
   // The origin is the window's: a render texture's picture starts at its own corner.
   _openLayers = _baseFramebuffer == 0 ? 0 : 1;
+  _topGroups = 0;
   applyViewport();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -225,9 +226,10 @@ void GLES2Renderer::draw(const RenderCommand& command) {
 
 void GLES2Renderer::addQuad(const RenderCommand& command) {
   if (_pass == Pass::Skip) return;
-  // Inside a group (a cross-fade) the outgoing screen's pictures stay where they are.
-  const detail::TexturePlacement at =
-      _textures->place(command.texture, _batchTexture, !_groups.empty());
+  // A cross-fade is the incoming scene's group, then the outgoing one's: in a later group the
+  // outgoing screen's pictures stay where they are rather than crowd the new screen's page.
+  const bool outgoing = !_groups.empty() && _topGroups > 1;
+  const detail::TexturePlacement at = _textures->place(command.texture, _batchTexture, outgoing);
   if (!_vertices.empty() && (at.glName != _batchTexture || command.blend != _batchBlend)) {
     flush();
   }
@@ -394,6 +396,7 @@ void GLES2Renderer::applyViewport() {
 
 void GLES2Renderer::beginGroup() {
   flush();
+  if (_groups.empty()) ++_topGroups;
   const size_t depth = _groups.size();
   const int width = int(std::lround(_target.width)), height = int(std::lround(_target.height));
   if (_layers.size() <= depth) _layers.push_back(std::make_unique<detail::Framebuffer>());

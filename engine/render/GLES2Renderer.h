@@ -113,6 +113,8 @@ class GLES2Renderer final : public Renderer {
   std::vector<StencilLevel> _stencil;
   std::vector<Rect> _scissors;
   std::vector<Group> _groups;
+  // Groups begun at the top level this frame.
+  int _topGroups = 0;
   std::vector<std::unique_ptr<detail::Framebuffer>> _layers;
   unsigned _baseFramebuffer = 0;
 };
