@@ -89,12 +89,15 @@ TEST_F(RenderAtlas, APictureCarriedOverIsCopiedUnlessItIsFadingOut) {
   cache().beginAtlasSet();
   const auto second = screen("next", 3, 100, {0, 255, 0, 255});
 
-  // Inside a group (the cross-fade) the outgoing picture stays on its page for now.
+  // A cross-fade, as the director draws it: the incoming scene's group, then the outgoing
+  // one's, where the old picture stays on its page for now.
   RenderQueue fading;
+  fading.beginGroup();
   for (Texture* t : second) addRect(fading, t, Rect(0, 0, 32, 32));
+  fading.endGroup(255);
   fading.beginGroup();
   addRect(fading, walker.get(), Rect(0, 0, 32, 32));
-  fading.endGroup(255);
+  fading.endGroup(128);
   draw(fading);
   EXPECT_EQ(_renderer->atlasPages(), 2u);
 
