@@ -148,16 +148,6 @@ void TextureStore::endFrame() {
   if (_scratch.capacity() > KeptScratchBytes) std::vector<uint8_t>().swap(_scratch);
 }
 
-void TextureStore::collectGarbage() {
-  for (std::size_t i = 0; i < _slots.size();) {
-    if (!_slots[i]->page && hasNoLivingResident(*_slots[i])) {
-      deleteSlot(i);
-    } else {
-      ++i;
-    }
-  }
-}
-
 void TextureStore::deleteSlot(std::size_t index) {
   if (_recent == _slots[index].get()) _recent = nullptr;
   glDeleteTextures(1, &_slots[index]->glName);

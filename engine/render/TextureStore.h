@@ -51,8 +51,6 @@ class TextureStore {
   TexturePlacement place(Texture* texture, unsigned preferredPage, bool keepOlder = false);
   // The white spot on the page `glName` if it is an atlas page, otherwise on the first page.
   TexturePlacement white(unsigned glName);
-  // Deletes the own textures of pictures that no longer exist.
-  void collectGarbage();
   // Forgets every GL name without deleting (the context that owned them is gone).
   void abandon();
   std::size_t pageCount() const { return count(true); }
