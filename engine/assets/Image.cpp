@@ -55,6 +55,14 @@ Image::Image(int w, int h, Color4B fill) : width(std::max(w, 0)), height(std::ma
   }
 }
 
+Image Image::unset(int w, int h) {
+  Image image;
+  image.width = std::max(w, 0);
+  image.height = std::max(h, 0);
+  image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+  return image;
+}
+
 Color4B Image::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const uint8_t* p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetIndex.h"
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/BoundedJson.h"
+#include "engine/assets/ParsedFileCache.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -254,13 +255,47 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// Every layout of the game is a few hundred kilobytes at most; a pack far larger than the game's
+// own starts the cache over rather than grow without bound.
+constexpr std::uintmax_t LayoutCacheBytes = 32u << 20;
+
+ParsedFileCache<Json>& parsedLayouts() {
+  static ParsedFileCache<Json> cache(LayoutCacheBytes);
+  return cache;
+}
+
+Node* buildTree(const Json& root, const std::string& name) {
+  Builder builder(name);
+  if (Node* node = builder.build(root, "root")) return node;
+  log("layout %s: %s: %s", name.c_str(), builder.fault().where.c_str(), builder.fault().what.c_str());
+  return Node::create();
+}
+
+}  // namespace
+
 Node* LayoutReader::load(const std::string& name) {
+  // A layout read before is built again from its parsed form; the file is read only when it
+  // is new or has changed.
+  const std::optional<FileStamp> stamp = stampOf(name);
+  if (stamp) {
+    if (std::shared_ptr<const Json> root = parsedLayouts().find(*stamp)) return buildTree(*root, name);
+  }
   std::optional<std::string> text = AssetIndex::getInstance().readText(name);
   if (!text) {
     log("layout %s: not found in the assets", name.c_str());
     return Node::create();
   }
-  return loadFromText(*text, name);
+  std::string error;
+  std::optional<Json> root = detail::parseBoundedJson(*text, error);
+  if (!root) {
+    log("layout %s: %s", name.c_str(), error.c_str());
+    return Node::create();
+  }
+  auto parsed = std::make_shared<const Json>(std::move(*root));
+  if (stamp) parsedLayouts().put(*stamp, parsed);
+  return buildTree(*parsed, name);
 }
 
 Node* LayoutReader::loadFromText(const std::string& text, const std::string& name) {
@@ -270,10 +305,7 @@ Node* LayoutReader::loadFromText(const std::string& text, const std::string& nam
     log("layout %s: %s", name.c_str(), error.c_str());
     return Node::create();
   }
-  Builder builder(name);
-  if (Node* node = builder.build(*root, "root")) return node;
-  log("layout %s: %s: %s", name.c_str(), builder.fault().where.c_str(), builder.fault().what.c_str());
-  return Node::create();
+  return buildTree(*root, name);
 }
 
 void LayoutReader::registerType(const std::string& type, Factory factory) {

@@ -1,0 +1,158 @@
+// The real game headless, house by house: a steady frame of each house's level mid-play (frames
+// per second and heap allocations per frame), the switch into each house (`replaceLayer`, the
+// first visit apart from the visits after it), and the program started cold in a process of its
+// own, up to its first frame.
+//
+// Run: ./build/bench/bench_houses --benchmark_min_time=0.5
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/assets/AssetIndex.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameScene.h"
+#include "game/core/GameData.h"
+#include "game/core/GameSoundManager.h"
+
+extern char** environ;
+
+namespace {
+std::size_t gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+eng::Director* director() { return eng::Director::getInstance(); }
+
+void step(int frames) {
+  for (int i = 0; i < frames; ++i) director()->mainLoop(eng::Director::FrameTime);
+}
+
+// The engine as the headless program sets it up, with a host for `house` entered.
+GameScene* openHouse(int house) {
+  static const bool scanned = eng::AssetIndex::getInstance().scan(eng::defaultAssetFolders());
+  if (!scanned) return nullptr;
+  director()->reset();
+  director()->setWinSize(eng::Director::DefaultWinSize);
+  eng::AudioEngine::setInstance(std::make_unique<eng::RecordingAudio>());
+  GameSoundManager::getInstance()->reset();
+  GameData::getInstance()->reset();
+  eng::random().seed48(1);
+  director()->runWithScene(eng::Scene::create());
+  step(1);
+  director()->replaceScene(GameScene::createScene(house, false));
+  step(1);
+  return GameScene::gameScene.get();
+}
+
+void closeHouse() {
+  director()->reset();
+  eng::AutoreleasePool::drain();
+  eng::AudioEngine::setInstance(nullptr);
+}
+
+// Past the intro and into play: the illustration has dropped, the timers run.
+constexpr int MidPlayFrames = 8 * 60;
+
+void BM_HouseFrame(benchmark::State& state) {
+  if (!openHouse(int(state.range(0)))) {
+    state.SkipWithError("the asset pack does not scan");
+    return;
+  }
+  step(MidPlayFrames);
+  const std::size_t before = gAllocations;
+  for (auto _ : state) director()->mainLoop(eng::Director::FrameTime);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(double(gAllocations - before) / double(state.iterations()));
+  state.SetItemsProcessed(state.iterations());  // items per second = frames per second
+  closeHouse();
+}
+BENCHMARK(BM_HouseFrame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+
+// The rebuild of the host's children from the map into a house, as the loading picture's end
+// does it; the way back to the map is not timed.
+void BM_SwitchIntoHouse(benchmark::State& state) {
+  const int house = int(state.range(0));
+  GameScene* host = openHouse(0);
+  if (!host) {
+    state.SkipWithError("the asset pack does not scan");
+    return;
+  }
+  double first = -1;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    GameScene::_houseIndex = house;
+    host->replaceLayer();
+    const auto end = std::chrono::steady_clock::now();
+    if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
+    state.PauseTiming();
+    step(2);
+    GameScene::_houseIndex = 0;
+    host->replaceLayer();
+    step(2);
+    state.ResumeTiming();
+  }
+  state.counters["first_visit_ms"] = first;
+  closeHouse();
+}
+BENCHMARK(BM_SwitchIntoHouse)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+// The whole program started afresh each time, headless, up to its first frame and out.
+void BM_ColdStartHeadless(benchmark::State& state) {
+  const char* script = "/tmp/schooltrip_bench_first_frame.play";
+  if (FILE* f = std::fopen(script, "w")) {
+    std::fputs("frames 1\n", f);
+    std::fclose(f);
+  }
+  std::string program = SCHOOLTRIP_PROGRAM;
+  char* argv[] = {program.data(), const_cast<char*>("--headless"), const_cast<char*>("--script"),
+                  const_cast<char*>(script), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ) != 0) {
+      state.SkipWithError("the program does not start");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program did not run its first frame");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_ColdStartHeadless)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
