@@ -29,8 +29,7 @@ struct Running {
 // What the manager knows of one target with running actions: its chain of entries and whether
 // it is paused. Records are reused once a target has nothing left running.
 struct TargetRecord {
-  Node* node = nullptr;  // identity only; `alive` says whether it still exists
-  WeakRef<Node> alive;
+  Node* node = nullptr;  // a node ends its records when it is destroyed
   Index head = None, tail = None;
   Index liveCount = 0;
   bool paused = false;
@@ -108,14 +107,8 @@ struct ActionManager::Impl {
 
   explicit Impl(FrameClock* c) : clock(c ? c : &ownClock) {}
 
-  // The record of a target with live actions, or None. A record whose node is gone (it went
-  // without a cleanup and its address came back) no longer counts.
-  Index recordOf(const Node* node) {
-    const Index t = byNode.find(node);
-    if (t == None || targets[t].alive.get()) return t;
-    forgetTarget(t, false);
-    return None;
-  }
+  // The record of a target with live actions, or None.
+  Index recordOf(const Node* node) const { return byNode.find(node); }
 
   Index newRecord(Node* node, bool paused) {
     Index t;
@@ -128,7 +121,6 @@ struct ActionManager::Impl {
     }
     TargetRecord& r = targets[t];
     r.node = node;
-    r.alive = node;
     r.head = r.tail = None;
     r.liveCount = 0;
     r.paused = paused;
@@ -140,7 +132,6 @@ struct ActionManager::Impl {
     TargetRecord& r = targets[t];
     byNode.erase(r.node);
     r.node = nullptr;
-    r.alive.reset();
     r.head = r.tail = None;
     freeTargets.push_back(t);
   }
@@ -216,9 +207,32 @@ struct ActionManager::Impl {
   }
 };
 
-ActionManager::ActionManager(FrameClock* clock) : _impl(new Impl(clock)) {}
+namespace {
+// Every manager alive, told of each node destroyed.
+std::vector<ActionManager*>& managers() {
+  static std::vector<ActionManager*> all;
+  return all;
+}
+}  // namespace
+
+ActionManager::ActionManager(FrameClock* clock) : _impl(new Impl(clock)) {
+  managers().push_back(this);
+}
+
+void ActionManager::nodeDestroyed(Node* node) {
+  std::vector<ActionManager*>& all = managers();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    Impl& m = *all[k]->_impl;
+    const Index t = m.byNode.find(node);
+    if (t == None) continue;
+    m.forgetTarget(t, true);
+    m.sweep(false);
+  }
+}
 
 ActionManager::~ActionManager() {
+  std::vector<ActionManager*>& all = managers();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   ++_impl->stepping;
   for (Index i = 0; i < _impl->running.size(); ++i) _impl->drop(i);
   delete _impl;
@@ -329,11 +343,7 @@ void ActionManager::stepFrame(float dt) {
     if (!m.running[i].live) continue;
     const TargetRecord& record = m.targets[m.running[i].target];
     if (record.paused) continue;
-    Node* target = record.alive.get();
-    if (!target) {
-      m.drop(i);  // its node went without a cleanup
-      continue;
-    }
+    Node* target = record.node;
     // Both stay alive through the step even if a callback removes the node or the action.
     RefPtr<Node> holdTarget(target);
     RefPtr<Action> action(m.running[i].action);

@@ -36,7 +36,7 @@ Node::Node() = default;
 
 Node::~Node() {
   scheduler().unscheduleAllForTarget(this);
-  actions().removeAllActionsFromTarget(this);
+  ActionManager::nodeDestroyed(this);
   if (_hasEventListeners) getEventDispatcher()->removeEventListenersForTarget(this);
   for (Node* child : _children) {
     child->_parent = nullptr;

@@ -223,9 +223,8 @@ TEST(ActionManagerBookkeeping, BulkRemovalKeepsOrderAndCountsPerTarget) {
   EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
 }
 
-// A node destroyed with actions of its own still running in a manager that is not the
-// director's (so nothing cleaned it up): its entries end, and a node made afterwards, even at
-// the same address, starts with none of them.
+// A node destroyed with actions still running in a manager that is not the director's: its
+// entries end with it, and a node made afterwards, even at the same address, starts with none.
 TEST(ActionManagerBookkeeping, TargetGoneWithoutCleanupLeavesNothingBehind) {
   Frames f;
   ActionManager manager;
