@@ -96,7 +96,8 @@ void BM_HouseFrame(benchmark::State& state) {
 BENCHMARK(BM_HouseFrame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 // The rebuild of the host's children from the map into a house, as the loading picture's end
-// does it; the way back to the map is not timed.
+// does it, with the frame in which the level enters and builds its screen; the way back to the
+// map is not timed. Run one house per process for an honest first visit.
 void BM_SwitchIntoHouse(benchmark::State& state) {
   const int house = int(state.range(0));
   GameScene* host = openHouse(0);
@@ -109,10 +110,11 @@ void BM_SwitchIntoHouse(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     GameScene::_houseIndex = house;
     host->replaceLayer();
+    step(1);  // the level builds its screen as it enters the stage
     const auto end = std::chrono::steady_clock::now();
     if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
     state.PauseTiming();
-    step(2);
+    step(1);
     GameScene::_houseIndex = 0;
     host->replaceLayer();
     step(2);
