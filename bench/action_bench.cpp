@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/RepeatActions.h"
@@ -18,17 +19,20 @@
 
 namespace {
 
-// `count` actions spread over count / perTarget nodes, as a screen full of moving things.
+// `count` actions spread over count / perTarget nodes, as a screen full of moving things; with
+// `waits` set, each is a long wait, so what is measured is the manager's own walk.
 void BM_UpdateRunningActions(benchmark::State& state) {
   const int count = int(state.range(0));
   const int perTarget = int(state.range(1));
+  const bool waits = state.range(2) != 0;
   std::vector<eng::RefPtr<eng::Node>> nodes;
   {
     eng::ActionManager manager;
     for (int i = 0; i < count / perTarget; ++i) {
       nodes.emplace_back(eng::Node::create());
       for (int a = 0; a < perTarget; ++a) {
-        eng::Action* action = a % 2 == 0
+        eng::Action* action = waits ? static_cast<eng::Action*>(eng::DelayTime::create(1e6f))
+            : a % 2 == 0
             ? static_cast<eng::Action*>(eng::RepeatForever::create(eng::RotateBy::create(1, 360)))
             : static_cast<eng::Action*>(eng::MoveBy::create(1e6f, {1000, 0}));
         manager.addAction(action, nodes.back().get(), false);
@@ -43,8 +47,11 @@ void BM_UpdateRunningActions(benchmark::State& state) {
   eng::AutoreleasePool::drain();
 }
 BENCHMARK(BM_UpdateRunningActions)
-    ->Args({65536, 1})
-    ->Args({65536, 4})
+    ->ArgNames({"actions", "per_node", "waits"})
+    ->Args({65536, 1, 0})
+    ->Args({65536, 4, 0})
+    ->Args({65536, 1, 1})
+    ->Args({65536, 4, 1})
     ->Unit(benchmark::kMillisecond);
 
 // A layer of `count` sprites each running an action, added to the running scene.

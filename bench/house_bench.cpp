@@ -17,11 +17,15 @@
 #include <string>
 
 #include "engine/assets/AssetIndex.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameScene.h"
+#if __has_include("game/app/HousePrefetch.h")
+#include "game/app/HousePrefetch.h"
+#endif
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
 
@@ -77,6 +81,9 @@ void closeHouse() {
   eng::AudioEngine::setInstance(nullptr);
 }
 
+// The map's loading picture stays two seconds.
+constexpr int LoadingFrames = 2 * 60;
+
 // Past the intro and into play: the illustration has dropped, the timers run.
 constexpr int MidPlayFrames = 8 * 60;
 
@@ -98,7 +105,11 @@ BENCHMARK(BM_HouseFrame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 // The rebuild of the host's children from the map into a house, as the loading picture's end
 // does it, with the frame in which the level enters and builds its screen; the way back to the
 // map is not timed. Run one house per process for an honest first visit.
-void BM_SwitchIntoHouse(benchmark::State& state) {
+// How the switch starts: pictures already decoded, none, or none but the loading picture's
+// two seconds given to reading ahead.
+enum class Start { Warm, ColdPictures, AfterLoading };
+
+void switchIntoHouse(benchmark::State& state, Start how) {
   const int house = int(state.range(0));
   GameScene* host = openHouse(0);
   if (!host) {
@@ -107,6 +118,18 @@ void BM_SwitchIntoHouse(benchmark::State& state) {
   }
   double first = -1;
   for (auto _ : state) {
+    if (how != Start::Warm) {
+      state.PauseTiming();
+      eng::TextureCache::getInstance().removeAll();
+      if (how == Start::AfterLoading) {
+        eng::Node* carrier = eng::Node::create();
+        host->addChild(carrier);
+        HousePrefetch::start(carrier, house);
+        step(LoadingFrames);
+        carrier->removeFromParent();
+      }
+      state.ResumeTiming();
+    }
     const auto start = std::chrono::steady_clock::now();
     GameScene::_houseIndex = house;
     host->replaceLayer();
@@ -123,7 +146,22 @@ void BM_SwitchIntoHouse(benchmark::State& state) {
   state.counters["first_visit_ms"] = first;
   closeHouse();
 }
+void BM_SwitchIntoHouse(benchmark::State& state) { switchIntoHouse(state, Start::Warm); }
 BENCHMARK(BM_SwitchIntoHouse)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+// The same with every picture decoded afresh, as on a first visit.
+void BM_SwitchIntoHouseColdPictures(benchmark::State& state) {
+  switchIntoHouse(state, Start::ColdPictures);
+}
+BENCHMARK(BM_SwitchIntoHouseColdPictures)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+#if __has_include("game/app/HousePrefetch.h")
+// The same after the loading picture's two seconds of reading ahead, as the map's drive ends.
+void BM_SwitchIntoHouseAfterLoading(benchmark::State& state) {
+  switchIntoHouse(state, Start::AfterLoading);
+}
+BENCHMARK(BM_SwitchIntoHouseAfterLoading)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+#endif
 
 // The whole program started afresh each time, headless, up to its first frame and out.
 void BM_ColdStartHeadless(benchmark::State& state) {

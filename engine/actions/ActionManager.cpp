@@ -15,6 +15,7 @@ namespace {
 
 using Index = std::uint32_t;
 constexpr Index None = ~Index(0);
+constexpr Index PrefetchAhead = 8;
 
 // One running action. The array keeps the order actions were added in, which is the order a
 // frame steps them; entries that end are marked and swept out in one pass later.
@@ -340,6 +341,13 @@ void ActionManager::stepFrame(float dt) {
   // entries are reached by index, never held by reference across a step.
   const std::size_t count = m.running.size();
   for (Index i = 0; i < count; ++i) {
+    // Actions and nodes lie all over the heap: ask for those a few entries ahead while this one
+    // steps, so the walk does not wait on memory at every entry.
+    if (i + PrefetchAhead < count) {
+      const Running& ahead = m.running[i + PrefetchAhead];
+      __builtin_prefetch(ahead.action);
+      __builtin_prefetch(m.targets[ahead.target].node);
+    }
     if (!m.running[i].live) continue;
     const TargetRecord& record = m.targets[m.running[i].target];
     if (record.paused) continue;

@@ -259,7 +259,7 @@ namespace {
 
 // Every layout of the game is a few hundred kilobytes at most; a pack far larger than the game's
 // own starts the cache over rather than grow without bound.
-constexpr std::uintmax_t LayoutCacheBytes = 32u << 20;
+constexpr std::size_t LayoutCacheBytes = 32u << 20;
 
 ParsedFileCache<Json>& parsedLayouts() {
   static ParsedFileCache<Json> cache(LayoutCacheBytes);
@@ -275,27 +275,55 @@ Node* buildTree(const Json& root, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Bounded like the builder: nesting is limited by the bounded parse already.
+void collectPictures(const Json& entry, std::vector<std::string>& out) {
+  if (!entry.is_object()) return;
+  auto picture = entry.find("picture");
+  if (picture != entry.end() && picture->is_string() && !picture->get_ref<const std::string&>().empty())
+    out.push_back(picture->get<std::string>());
+  auto children = entry.find("children");
+  if (children == entry.end() || !children->is_array()) return;
+  for (const Json& child : *children) collectPictures(child, out);
+}
+
+// The parsed layout for the text just read: kept from before when the text is the same.
+std::shared_ptr<const Json> parsedLayout(const std::string& name, const std::string& text,
+                                         std::string& error) {
+  if (std::shared_ptr<const Json> kept = parsedLayouts().find(name, text)) return kept;
+  std::optional<Json> root = detail::parseBoundedJson(text, error);
+  if (!root) return nullptr;
+  auto parsed = std::make_shared<const Json>(std::move(*root));
+  parsedLayouts().put(name, text, parsed);
+  return parsed;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutReader::picturesOf(const std::string& name) {
+  std::vector<std::string> pictures;
+  std::optional<std::string> text = AssetIndex::getInstance().readText(name);
+  if (!text) return pictures;
+  std::string error;
+  if (std::shared_ptr<const Json> root = parsedLayout(name, *text, error)) collectPictures(*root, pictures);
+  return pictures;
+}
+
 Node* LayoutReader::load(const std::string& name) {
-  // A layout read before is built again from its parsed form; the file is read only when it
-  // is new or has changed.
-  const std::optional<FileStamp> stamp = stampOf(name);
-  if (stamp) {
-    if (std::shared_ptr<const Json> root = parsedLayouts().find(*stamp)) return buildTree(*root, name);
-  }
   std::optional<std::string> text = AssetIndex::getInstance().readText(name);
   if (!text) {
     log("layout %s: not found in the assets", name.c_str());
     return Node::create();
   }
+  // A layout read before is built again from its parsed form.
   std::string error;
-  std::optional<Json> root = detail::parseBoundedJson(*text, error);
+  std::shared_ptr<const Json> root = parsedLayout(name, *text, error);
   if (!root) {
     log("layout %s: %s", name.c_str(), error.c_str());
     return Node::create();
   }
-  auto parsed = std::make_shared<const Json>(std::move(*root));
-  if (stamp) parsedLayouts().put(*stamp, parsed);
-  return buildTree(*parsed, name);
+  return buildTree(*root, name);
 }
 
 Node* LayoutReader::loadFromText(const std::string& text, const std::string& name) {

@@ -24,23 +24,20 @@ Affine localAffine(const detail::LocalTransform& t) {
 }
 
 // Skeletons and atlases are small; a pack far larger than the game's own starts over.
-constexpr std::uintmax_t SkeletonCacheBytes = 8u << 20;
+constexpr std::size_t SkeletonCacheBytes = 8u << 20;
 
 // The parsed file with that bare name, kept for the run; null with `error` empty when the file
 // is missing, null with the parser's message when it does not parse.
 template <class T, class Parse>
 std::shared_ptr<const T> parsedFile(ParsedFileCache<T>& cache, const std::string& name,
                                     std::string& error, Parse parse) {
-  const std::optional<FileStamp> stamp = stampOf(name);
-  if (stamp) {
-    if (std::shared_ptr<const T> kept = cache.find(*stamp)) return kept;
-  }
   std::optional<std::string> text = AssetIndex::getInstance().readText(name);
   if (!text) return nullptr;
+  if (std::shared_ptr<const T> kept = cache.find(name, *text)) return kept;
   std::optional<T> parsed = parse(*text, error);
   if (!parsed) return nullptr;
   auto shared = std::make_shared<const T>(std::move(*parsed));
-  if (stamp) cache.put(*stamp, shared);
+  cache.put(name, *text, shared);
   return shared;
 }
 

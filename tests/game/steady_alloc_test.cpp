@@ -109,6 +109,17 @@ TEST_F(ShoppingSteadyFrames, IdleDragAndScrollAllocateNothing) {
             0)
       << "scrolling the aisle";
   touchUp(sideways(2 * DragFrames));
+  stepSeconds(1);
+
+  // Taps on the aisle between the goods, each a touch-down and its release.
+  EXPECT_EQ(allocationsOf([&] {
+              for (int i = 0; i < 10; ++i) {
+                tap(grab);
+                step(10);
+              }
+            }),
+            0)
+      << "tapping the aisle";
 }
 
 class RabbitSteadyFrames : public rabbittest::RabbitFixture {};
