@@ -47,6 +47,7 @@ bool saveEncoded(const std::string& path, const std::optional<std::string>& byte
 
 Image::Image(int w, int h, Color4B fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
   rgba.resize(size_t(width) * size_t(height) * 4);
+  if (fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0) return;  // sized clear already
   for (size_t i = 0; i < rgba.size(); i += 4) {
     rgba[i] = fill.r;
     rgba[i + 1] = fill.g;

@@ -2,43 +2,22 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
 
 namespace eng {
 
-// Growing a vector with it leaves the new bytes unset: a decoder writes every pixel anyway, and
-// clearing a large picture first costs as much again as the copy.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-  using std::allocator<T>::allocator;
-  template <class U>
-  struct rebind {
-    using other = UnsetAllocator<U>;
-  };
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using PixelBytes = std::vector<uint8_t, UnsetAllocator<uint8_t>>;
-
 struct Image {
   int width = 0, height = 0;
-  PixelBytes rgba;  // width * height * 4 bytes, first row is the top of the picture
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, first row is the top of the picture
 
   Image() = default;
   Image(int w, int h, Color4B fill = {0, 0, 0, 0});
-  // A picture whose pixels the caller is about to write, every one of them.
+  // A picture whose pixels the caller is about to write, every one of them: sized in one pass,
+  // with no fill over it.
   static Image unset(int w, int h);
   Color4B pixel(int x, int y) const;  // x from the left, y from the top
   void setPixel(int x, int y, Color4B c);

@@ -86,7 +86,7 @@ TEST(AssetPack, EachCharactersFacesDifferFromOneAnother) {
   };
   for (const Faces& f : faces) {
     for (const char* part : {"mouth", "eyebrows"}) {
-      std::vector<eng::PixelBytes> seen;
+      std::vector<std::vector<uint8_t>> seen;
       for (const char* word : f.words) {
         const std::string name = std::string(word) + "_" + part + "_" + f.character + "_renwu.png";
         std::optional<std::string> file = pack().find(name);
