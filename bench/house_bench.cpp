@@ -23,11 +23,10 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameScene.h"
-#if __has_include("game/app/HousePrefetch.h")
 #include "game/app/HousePrefetch.h"
-#endif
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/LevelHost.h"
 
 extern char** environ;
 
@@ -84,14 +83,31 @@ void closeHouse() {
 // The map's loading picture stays two seconds.
 constexpr int LoadingFrames = 2 * 60;
 
-// Past the intro and into play: the illustration has dropped, the timers run.
-constexpr int MidPlayFrames = 8 * 60;
+// Past the intro and into play: the illustration has dropped and been closed as a child closes
+// it, and the level's blink and face timers have run a while.
+constexpr int DropFrames = 5 * 60;
+constexpr int MidPlayFrames = 20 * 60;
+
+void closeIllustration() {
+  step(DropFrames);
+  LevelHost* host = LevelHost::get();
+  eng::Node* chaHua = host ? host->chaHuaNode() : nullptr;
+  eng::Node* close = chaHua ? chaHua->getChildByName("chahao_chahua") : nullptr;
+  if (!close) return;
+  const eng::Size size = close->getContentSize();
+  const eng::Vec2 at = close->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+  director()->queueTouchBegan(0, at);
+  step(1);
+  director()->queueTouchEnded(0, at);
+  step(1);
+}
 
 void BM_HouseFrame(benchmark::State& state) {
   if (!openHouse(int(state.range(0)))) {
     state.SkipWithError("the asset pack does not scan");
     return;
   }
+  closeIllustration();
   step(MidPlayFrames);
   const std::size_t before = gAllocations;
   for (auto _ : state) director()->mainLoop(eng::Director::FrameTime);
@@ -155,13 +171,11 @@ void BM_SwitchIntoHouseColdPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchIntoHouseColdPictures)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
-#if __has_include("game/app/HousePrefetch.h")
 // The same after the loading picture's two seconds of reading ahead, as the map's drive ends.
 void BM_SwitchIntoHouseAfterLoading(benchmark::State& state) {
   switchIntoHouse(state, Start::AfterLoading);
 }
 BENCHMARK(BM_SwitchIntoHouseAfterLoading)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
-#endif
 
 // The whole program started afresh each time, headless, up to its first frame and out.
 void BM_ColdStartHeadless(benchmark::State& state) {

@@ -12,6 +12,7 @@
 
 #include "game/levels/rescue/LevelSix.h"
 #include "tests/game/LevelOne_fixture.h"
+#include "tests/game/dressup/dressup_fixture.h"
 #include "tests/game/rabbit/rabbit_fixture.h"
 
 namespace {
@@ -144,6 +145,29 @@ TEST_F(RabbitSteadyFrames, IdleAndCarryingAToolAllocateNothing) {
             0)
       << "carrying the pliers";
   touchUp(circlePoint(centre, 2 * DragFrames));
+}
+
+class StudioSteadyFrames : public dressuptest::DressUpFixture {};
+
+TEST_F(StudioSteadyFrames, IdleAndFaceChangesAllocateNothing) {
+  ASSERT_NE(openStudio(), nullptr);
+  // The girl's random faces come seldom, so they are set here as her timer sets them: each once
+  // to decode its pictures (a first sight loads, it is not a frame's cost), then again, counted.
+  auto everyFace = [&] {
+    for (auto face : {&DressUpMediator::GaoXing, &DressUpMediator::JingYa, &DressUpMediator::MouthZhengChang}) {
+      (level()->*face)();
+      stepSeconds(1);
+    }
+  };
+  everyFace();
+  stepSeconds(WarmSeconds);
+  EXPECT_EQ(allocationsOf([&] { stepSeconds(IdleSeconds); }), 0) << "idle";
+  EXPECT_EQ(allocationsOf([&] {
+              everyFace();
+              everyFace();
+            }),
+            0)
+      << "changing faces";
 }
 
 }  // namespace
