@@ -4,6 +4,11 @@
 // own, up to its first frame.
 //
 // Run: ./build/bench/bench_houses --benchmark_min_time=0.5
+//
+// Last measured (RelWithDebInfo, a shared and heavily loaded build machine): mid-play frames
+// 0.6-8 us (120k-1.7M frames/s), 0 allocations per frame in every house; the switch with the
+// pictures decoded 0.06-0.3 ms, with none 15-48 ms, after the loading picture's read-ahead
+// 0.9-5.6 ms; the headless program to its first frame about 34 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
