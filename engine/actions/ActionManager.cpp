@@ -365,4 +365,8 @@ void ActionManager::stepFrame(float dt) {
   m.sweep(true);
 }
 
+std::size_t ActionManager::getNumberOfRunningActions() const {
+  return _impl->running.size() - _impl->dead;  // every entry not live is counted in `dead`
+}
+
 }  // namespace eng

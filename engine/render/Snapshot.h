@@ -12,13 +12,13 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/RenderQueue.h"
 
 namespace eng {
 
 class GLES2Renderer;
 class Node;
 class OffscreenContext;
-class RenderQueue;
 class RenderTexture;
 class Renderer;
 
@@ -47,6 +47,8 @@ class Snapshot {
   // `scene` (the running one, say; null draws nothing) as a window of `windowSize` points shows
   // it, over the window's black.
   std::optional<Image> drawScene(Node* scene, Size windowSize, std::string& error);
+  // The GPU figures of the last picture drawn; all 0 before the first.
+  const RenderStats& lastStats() const { return _lastStats; }
 
  private:
   // The renderer to draw with, its context current, and a target of that size; null, with the
@@ -63,6 +65,7 @@ class Snapshot {
   // Kept between pictures of one size, so a script taking many shots makes one target.
   RefPtr<RenderTexture> _target;
   bool _targetInOwnContext = false;
+  RenderStats _lastStats;
 };
 
 }  // namespace eng
