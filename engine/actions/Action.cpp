@@ -21,6 +21,5 @@ void FiniteTimeAction::startWithTarget(Node* target) {
   _stepped = false;
 }
 
-bool FiniteTimeAction::isDone() const { return _stepped && _elapsed + TimeTolerance >= _duration; }
 
 }  // namespace eng

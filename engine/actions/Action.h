@@ -24,6 +24,12 @@ class Action : public Ref {
   virtual bool isDone() const;
   // Advances by the frame time (0 for the step in the frame the action was started in).
   virtual void step(double dt) = 0;
+  // step() then isDone() in one call: what the manager and the containers run on every frame.
+  // Overridden only where both are known, so it always answers as the pair would.
+  virtual bool advance(double dt) {
+    step(dt);
+    return isDone();
+  }
   // Progress 0..1 (for finite actions; eases may pass values slightly outside).
   virtual void update(float t) { (void)t; }
   Node* getTarget() const { return _target; }
@@ -57,7 +63,7 @@ class FiniteTimeAction : public Action {
   // Time the last step went past the end; a sequence or repeat hands it to what follows.
   virtual double getLeftover() const { return _elapsed - _duration; }
   void startWithTarget(Node* target) override;
-  bool isDone() const override;
+  bool isDone() const override { return _stepped && _elapsed + TimeTolerance >= _duration; }
   FiniteTimeAction* clone() const override = 0;
 
  protected:

@@ -10,6 +10,15 @@ void ActionInterval::step(double dt) {
   update(progress());
 }
 
+bool ActionInterval::advance(double dt) {
+  _elapsed += dt;
+  _stepped = true;
+  const bool done = _elapsed + TimeTolerance >= _duration;
+  update(done || _duration <= 0 ? 1 : float(std::clamp(_elapsed / _duration, 0.0, 1.0)));
+  // Asked again: an update that runs game code may have restarted the action.
+  return FiniteTimeAction::isDone();
+}
+
 float ActionInterval::progress() const {
   if (isDone() || _duration <= 0) return 1;
   return float(std::clamp(_elapsed / _duration, 0.0, 1.0));

@@ -9,6 +9,9 @@ class ActionInterval : public FiniteTimeAction {
  public:
   // Adds the frame time and calls update with the progress (exactly 1 on the last step).
   void step(double dt) override;
+  // The step above with the plain done test. Every subclass that overrides step or isDone
+  // overrides this too.
+  bool advance(double dt) override;
   ActionInterval* clone() const override = 0;
 
  protected:

@@ -19,12 +19,16 @@ constexpr Index PrefetchAhead = 8;
 
 // One running action. The array keeps the order actions were added in, which is the order a
 // frame steps them; entries that end are marked and swept out in one pass later.
+// The target's node and paused state are copied in, so a frame's walk reads this array and the
+// actions alone.
 struct Running {
   Action* action;           // retained while live
+  Node* node;               // the target's node
   Index target;             // its target's record
   Index next;               // the target's next entry, in the order added
   FrameClock::Frame start;  // time counts from this frame
   bool live;
+  bool paused;              // as the target's record
 };
 
 // What the manager knows of one target with running actions: its chain of entries and whether
@@ -253,8 +257,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (t == None) t = m.newRecord(target, paused);
   const Index i = Index(m.running.size());
   action->retain();
-  m.running.push_back({action, t, None, m.clock->startFrame(), true});
   TargetRecord& r = m.targets[t];
+  m.running.push_back({action, target, t, None, m.clock->startFrame(), true, r.paused});
   (r.tail == None ? r.head : m.running[r.tail].next) = i;
   r.tail = i;
   ++r.liveCount;
@@ -307,8 +311,12 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 }
 
 void ActionManager::pauseTarget(Node* target) {
-  const Index t = _impl->recordOf(target);
-  if (t != None) _impl->targets[t].paused = true;
+  Impl& m = *_impl;
+  const Index t = m.recordOf(target);
+  if (t == None) return;
+  m.targets[t].paused = true;
+  for (Index i = m.targets[t].head; i != None; i = m.running[i].next)
+    if (m.running[i].live && m.running[i].target == t) m.running[i].paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
@@ -319,7 +327,9 @@ void ActionManager::resumeTarget(Node* target) {
   const FrameClock::Frame now = m.clock->startFrame();
   for (Index i = m.targets[t].head; i != None; i = m.running[i].next) {
     Running& e = m.running[i];
-    if (e.live && e.target == t) e.start = std::max(e.start, now);
+    if (!e.live || e.target != t) continue;
+    e.start = std::max(e.start, now);
+    e.paused = false;
   }
 }
 
@@ -346,17 +356,16 @@ void ActionManager::stepFrame(float dt) {
     if (i + PrefetchAhead < count) {
       const Running& ahead = m.running[i + PrefetchAhead];
       __builtin_prefetch(ahead.action);
-      __builtin_prefetch(m.targets[ahead.target].node);
+      __builtin_prefetch(ahead.node);
     }
-    if (!m.running[i].live) continue;
-    const TargetRecord& record = m.targets[m.running[i].target];
-    if (record.paused) continue;
-    Node* target = record.node;
+    const Running& e = m.running[i];
+    if (!e.live || e.paused) continue;
     // Both stay alive through the step even if a callback removes the node or the action.
-    RefPtr<Node> holdTarget(target);
-    RefPtr<Action> action(m.running[i].action);
-    action->step(m.clock->timeSince(m.running[i].start, dt));
-    if (m.running[i].live && m.running[i].action == action.get() && action->isDone()) {
+    RefPtr<Node> holdTarget(e.node);
+    RefPtr<Action> action(e.action);
+    const bool done = action->advance(m.clock->timeSince(e.start, dt));
+    // `e` may have moved: the array can grow during the step.
+    if (m.running[i].live && m.running[i].action == action.get() && done) {
       m.drop(i);
       action->stop();
     }

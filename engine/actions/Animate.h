@@ -22,6 +22,10 @@ class Animate : public ActionInterval {
   void stop() override;
   // Picks the frame from the exact elapsed time, so long loops keep to the clock.
   void step(double dt) override;
+  bool advance(double dt) override {
+    Animate::step(dt);
+    return FiniteTimeAction::isDone();
+  }
   // Under an ease: the frame at that share of the duration.
   void update(float t) override;
   Animation* getAnimation() const { return _animation.get(); }

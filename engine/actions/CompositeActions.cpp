@@ -72,9 +72,9 @@ void Sequence::step(double dt) {
       action->startWithTarget(_target);
       _currentStarted = true;
     }
-    action->step(remaining);
+    const bool done = action->advance(remaining);
     if (run != _runCount) return;  // restarted from inside the step
-    if (!action->isDone()) return;
+    if (!done) return;
     remaining = action->getLeftover();
     action->stop();
     _currentStarted = false;
@@ -138,9 +138,9 @@ void Spawn::step(double dt) {
   for (std::size_t i = 0; i < _actions.size(); ++i) {
     if (_finished[i]) continue;
     RefPtr<FiniteTimeAction> action = _actions[i];
-    action->step(dt);
+    const bool done = action->advance(dt);
     if (run != _runCount) return;
-    if (!action->isDone()) continue;
+    if (!done) continue;
     _finished[i] = true;
     action->stop();
   }

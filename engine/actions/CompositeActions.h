@@ -28,6 +28,10 @@ class Sequence : public ActionInterval {
   bool isDone() const override;
   double getLeftover() const override { return _leftover; }
   void step(double dt) override;
+  bool advance(double dt) override {
+    Sequence::step(dt);
+    return Sequence::isDone();
+  }
   // Under an ease: runs forward to the given share of the whole duration.
   void update(float t) override;
 
@@ -55,6 +59,10 @@ class Spawn : public ActionInterval {
   void stop() override;
   bool isDone() const override;
   void step(double dt) override;
+  bool advance(double dt) override {
+    Spawn::step(dt);
+    return Spawn::isDone();
+  }
   void update(float t) override;
 
  private:

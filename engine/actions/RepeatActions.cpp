@@ -58,9 +58,9 @@ void Repeat::step(double dt) {
       _action->startWithTarget(_target);
       _innerRunning = true;
     }
-    _action->step(remaining);
+    const bool done = _action->advance(remaining);
     if (run != _runCount) return;
-    if (!_action->isDone()) return;
+    if (!done) return;
     remaining = _action->getLeftover();
     _action->stop();
     _innerRunning = false;
@@ -111,8 +111,8 @@ void RepeatForever::step(double dt) {
   const bool takesTime = _action->getDuration() > ShortestLoop;
   double remaining = dt;
   for (;;) {
-    _action->step(remaining);
-    if (run != _runCount || !_action->isDone()) return;
+    const bool done = _action->advance(remaining);
+    if (run != _runCount || !done) return;
     remaining = _action->getLeftover();
     _action->stop();
     _action->startWithTarget(_target);

@@ -16,6 +16,10 @@ class Repeat : public ActionInterval {
   bool isDone() const override;
   double getLeftover() const override { return _leftover; }
   void step(double dt) override;
+  bool advance(double dt) override {
+    Repeat::step(dt);
+    return Repeat::isDone();
+  }
   // Under an ease: runs forward to the given share of the whole duration.
   void update(float t) override;
 
@@ -39,6 +43,10 @@ class RepeatForever : public ActionInterval {
   void stop() override;
   bool isDone() const override { return false; }
   void step(double dt) override;
+  bool advance(double dt) override {
+    RepeatForever::step(dt);
+    return false;
+  }
 
  private:
   explicit RepeatForever(FiniteTimeAction* action);
