@@ -11,12 +11,7 @@ void ActionInterval::step(double dt) {
 }
 
 bool ActionInterval::advance(double dt) {
-  _elapsed += dt;
-  _stepped = true;
-  const bool done = _elapsed + TimeTolerance >= _duration;
-  update(done || _duration <= 0 ? 1 : float(std::clamp(_elapsed / _duration, 0.0, 1.0)));
-  // Asked again: an update that runs game code may have restarted the action.
-  return FiniteTimeAction::isDone();
+  return advanceWith(dt, [this](float t) { update(t); });
 }
 
 float ActionInterval::progress() const {

@@ -1,6 +1,8 @@
 // Actions that take time: progress is elapsed / duration; and the plain wait.
 #pragma once
 
+#include <algorithm>
+
 #include "engine/actions/Action.h"
 
 namespace eng {
@@ -16,6 +18,17 @@ class ActionInterval : public FiniteTimeAction {
 
  protected:
   explicit ActionInterval(float duration) { setDuration(duration); }
+  // advance() with the update given: a class whose own update is final passes it, so the step
+  // of a frame costs one call where it would cost two.
+  template <class Update>
+  bool advanceWith(double dt, Update&& update) {
+    _elapsed += dt;
+    _stepped = true;
+    const bool done = _elapsed + TimeTolerance >= _duration;
+    update(done || _duration <= 0 ? 1 : float(std::clamp(_elapsed / _duration, 0.0, 1.0)));
+    // Asked again: an update that runs game code may have restarted the action.
+    return FiniteTimeAction::isDone();
+  }
   // The progress of the current elapsed time, 1 once done.
   float progress() const;
 };
@@ -26,6 +39,9 @@ class DelayTime : public ActionInterval {
   static DelayTime* create(float duration);
   DelayTime* clone() const override;
   DelayTime* reverse() const override { return clone(); }
+  bool advance(double dt) override {
+    return advanceWith(dt, [](float) {});
+  }
 
  private:
   explicit DelayTime(float duration) : ActionInterval(duration) {}

@@ -109,6 +109,12 @@ struct ActionManager::Impl {
   TargetTable byNode;
   std::size_t dead = 0;  // entries marked but not yet swept
   int stepping = 0;
+  int walks = 0;  // frames being stepped, more than 1 when a step runs a frame of its own
+  // The entry stepping in the outermost walk: if it ends meanwhile, the manager's reference on
+  // its action is dropped only once the step has returned, so the action needs no hold of its
+  // own.
+  Index steppingEntry = None;
+  bool steppingEntryEnded = false;
 
   explicit Impl(FrameClock* c) : clock(c ? c : &ownClock) {}
 
@@ -152,6 +158,10 @@ struct ActionManager::Impl {
     const Index t = e.target;
     if (action->_manager == this) action->_manager = nullptr;
     if (--targets[t].liveCount == 0) releaseRecord(t);
+    if (i == steppingEntry) {
+      steppingEntryEnded = true;
+      return;
+    }
     action->release();
   }
 
@@ -347,6 +357,7 @@ void ActionManager::update(float dt) {
 void ActionManager::stepFrame(float dt) {
   Impl& m = *_impl;
   ++m.stepping;
+  const bool nested = m.walks++ > 0;  // the outer walk holds the deferred release
   // Actions added while stepping wait for the next frame; the arrays may grow meanwhile, so
   // entries are reached by index, never held by reference across a step.
   const std::size_t count = m.running.size();
@@ -361,15 +372,27 @@ void ActionManager::stepFrame(float dt) {
     const Running& e = m.running[i];
     if (!e.live || e.paused) continue;
     // Both stay alive through the step even if a callback removes the node or the action.
-    RefPtr<Node> holdTarget(e.node);
-    RefPtr<Action> action(e.action);
-    const bool done = action->advance(m.clock->timeSince(e.start, dt));
+    Node* target = e.node;
+    Action* action = e.action;
+    const double time = m.clock->timeSince(e.start, dt);
+    target->retain();
+    if (nested) {
+      action->retain();
+    } else {
+      m.steppingEntry = i;
+      m.steppingEntryEnded = false;
+    }
+    const bool done = action->advance(time);
     // `e` may have moved: the array can grow during the step.
-    if (m.running[i].live && m.running[i].action == action.get() && done) {
+    if (m.running[i].live && m.running[i].action == action && done) {
       m.drop(i);
       action->stop();
     }
+    if (!nested) m.steppingEntry = None;
+    if (nested || m.steppingEntryEnded) action->release();
+    target->release();
   }
+  --m.walks;
   --m.stepping;
   m.sweep(true);
 }

@@ -19,6 +19,10 @@ void MoveBy::startWithTarget(Node* target) {
   if (target) _start = target->getPosition();
 }
 
+bool MoveBy::advance(double dt) {
+  return advanceWith(dt, [this](float t) { MoveBy::update(t); });
+}
+
 void MoveBy::update(float t) {
   if (_target) _target->setPosition(_start + _delta * t);
 }
@@ -34,6 +38,10 @@ MoveTo* MoveTo::clone() const { return create(_duration, _end); }
 void MoveTo::startWithTarget(Node* target) {
   MoveBy::startWithTarget(target);
   _delta = _end - _start;
+}
+
+bool MoveTo::advance(double dt) {
+  return advanceWith(dt, [this](float t) { MoveTo::update(t); });
 }
 
 void MoveTo::update(float t) {

@@ -14,6 +14,7 @@ class MoveBy : public ActionInterval {
   MoveBy* reverse() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
+  bool advance(double dt) override;
 
  protected:
   MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
@@ -29,6 +30,7 @@ class MoveTo : public MoveBy {
   MoveBy* reverse() const override { return nullptr; }
   void startWithTarget(Node* target) override;
   void update(float t) override;
+  bool advance(double dt) override;
 
  private:
   MoveTo(float duration, const Vec2& position) : MoveBy(duration, {}), _end(position) {}

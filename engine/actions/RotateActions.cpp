@@ -46,6 +46,10 @@ void RotateTo::startWithTarget(Node* target) {
   _diffY = shortTurn(_startY, _endY);
 }
 
+bool RotateTo::advance(double dt) {
+  return advanceWith(dt, [this](float t) { RotateTo::update(t); });
+}
+
 void RotateTo::update(float t) {
   if (_target) applyRotation(_target, _startX + _diffX * t, _startY + _diffY * t);
 }
@@ -69,6 +73,10 @@ void RotateBy::startWithTarget(Node* target) {
   if (!target) return;
   _startX = target->getRotationSkewX();
   _startY = target->getRotationSkewY();
+}
+
+bool RotateBy::advance(double dt) {
+  return advanceWith(dt, [this](float t) { RotateBy::update(t); });
 }
 
 void RotateBy::update(float t) {

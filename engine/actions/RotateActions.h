@@ -13,6 +13,7 @@ class RotateTo : public ActionInterval {
   RotateTo* clone() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
+  bool advance(double dt) override;
 
  private:
   RotateTo(float duration, float dx, float dy) : ActionInterval(duration), _endX(dx), _endY(dy) {}
@@ -30,6 +31,7 @@ class RotateBy : public ActionInterval {
   RotateBy* reverse() const override;
   void startWithTarget(Node* target) override;
   void update(float t) override;
+  bool advance(double dt) override;
 
  private:
   RotateBy(float duration, float dx, float dy) : ActionInterval(duration), _byX(dx), _byY(dy) {}

@@ -18,9 +18,9 @@ Ref::~Ref() {
   }
 }
 
-void Ref::release() {
-  assert(_refCount > 0);
-  if (--_refCount == 0) delete this;
+void Ref::destroy() {
+  assert(_refCount == 0);
+  delete this;
 }
 
 Ref* Ref::autorelease() {

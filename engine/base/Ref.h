@@ -1,6 +1,7 @@
 // Intrusive reference counting, end-of-frame release, and weak references that go null.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -28,7 +29,12 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
 
   void retain() { ++_refCount; }
-  void release();
+  // Inline for the common case of a count that stays above 0: walks over many objects retain
+  // and release each one.
+  void release() {
+    assert(_refCount > 0);
+    if (--_refCount == 0) destroy();
+  }
   // Queue one release for the end of the frame.
   Ref* autorelease();
   int getReferenceCount() const { return _refCount; }
@@ -41,6 +47,8 @@ class Ref {
   template <class T>
   friend class WeakRef;
   detail::WeakControl* weakControl();
+  // Out of line, like dropWeak, for the compiler's use-after-free check.
+  void destroy();
 
   int _refCount = 1;
   detail::WeakControl* _weak = nullptr;
