@@ -4,8 +4,8 @@
 # the fuzzers for a short while where clang is installed. ./run.sh soak [EVENTS] runs random
 # fingers over every house long; ./run.sh fuzz [SECONDS] runs the fuzzers long.
 # ./run.sh web builds the game for browsers into build-web/ and serves it on 127.0.0.1;
-# ./run.sh test-web builds it and runs its test in headless chromium (./run.sh test runs that
-# test too once build-web/ exists).
+# ./run.sh test-web builds it and runs its test in headless chromium (./run.sh test does too,
+# unless SCHOOLTRIP_WEB=0).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -167,8 +167,9 @@ elif [ "${1:-}" = "test" ]; then
   sanitized ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
   sanitized tests/soak/soak.sh build-asan/schooltrip 2700
   fuzz 20
-  # The browser build is long to make from nothing: tested here only once it has been made.
-  if [ -f build-web/CMakeCache.txt ]; then
+  # The browser build and its test in headless chromium (about five minutes on two cores from
+  # nothing); SCHOOLTRIP_WEB=0 leaves them out where emscripten or chromium cannot be had.
+  if [ "${SCHOOLTRIP_WEB:-1}" != 0 ]; then
     install_missing "${web_packages[@]}" "${web_test_packages[@]}"
     build_web
     test_web
