@@ -179,13 +179,15 @@ class Node : public Ref {
   bool _running = false;
   uint8_t _opacity = 255;
   Color3B _color;
+  // Beside the values it follows: turning or moving a node marks it without reaching one more
+  // cache line.
+  mutable bool _transformDirty = true;
   int _localZOrder = 0;
   unsigned _orderOfArrival = 0;
   unsigned _drawOrder = 0;
   int _tag = -1;
   std::string _name;
   mutable Affine _transform;
-  mutable bool _transformDirty = true;
   bool _transitionFinished = false;
   bool _hasEventListeners = false;  // the dispatcher is told when the node goes
 
