@@ -21,6 +21,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Snapshot.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScene.h"
@@ -179,6 +180,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& input, std::ostrea
   // longer comes.
   eng::AutoreleasePool::drain();
   desktop::DesktopPlatform::uninstall();
+  // The pictures' GL context goes before the exit, and with it the driver's worker threads.
+  eng::Snapshot::shared().releaseContext();
   return exitCode;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/TextPosition.h"
@@ -47,7 +48,12 @@ PlistValue readValue(const std::string& xml, const pugi::xml_node& node) {
   const char* tag = node.name();
   if (std::strcmp(tag, "real") == 0 || std::strcmp(tag, "integer") == 0) {
     v.isNumber = true;
-    v.number = std::strtod(node.child_value(), nullptr);
+    // Text that is not a number becomes NaN, which the readers refuse with this position.
+    const char* text = node.child_value();
+    char* end = nullptr;
+    v.number = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
+    if (end == text || (end && *end != '\0')) v.number = std::numeric_limits<double>::quiet_NaN();
   } else if (std::strcmp(tag, "true") == 0 || std::strcmp(tag, "false") == 0) {
     v.isNumber = true;
     v.number = tag[0] == 't' ? 1 : 0;
@@ -73,7 +79,7 @@ std::optional<PlistDict> parsePlistDict(const std::string& xml, std::string& err
   }
   pugi::xml_node dict = doc.child("plist").child("dict");
   if (!dict) {
-    error = "no <plist><dict> at the top";
+    error = "line 1, column 1: no <plist><dict> at the top";
     return std::nullopt;
   }
   PlistDict out;
