@@ -19,6 +19,12 @@ std::string at(const std::string& xml, std::ptrdiff_t offset) {
   return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
 }
 
+// Where an element begins: pugixml's offset is that of its name, one past the "<".
+std::ptrdiff_t elementStart(const pugi::xml_node& node) {
+  const std::ptrdiff_t offset = node.offset_debug();
+  return node.type() == pugi::node_element && offset > 0 ? offset - 1 : offset;
+}
+
 // The deepest element below `node`, walked without recursion; the first element beyond the
 // nesting limit, or an empty node.
 pugi::xml_node tooDeep(const pugi::xml_node& root) {
@@ -42,7 +48,7 @@ pugi::xml_node tooDeep(const pugi::xml_node& root) {
 
 PlistValue readValue(const std::string& xml, const pugi::xml_node& node) {
   PlistValue v;
-  const TextPosition p = textPositionAt(xml, std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug())));
+  const TextPosition p = textPositionAt(xml, std::size_t(std::max<std::ptrdiff_t>(0, elementStart(node))));
   v.line = p.line;
   v.column = p.column;
   const char* tag = node.name();
@@ -73,7 +79,7 @@ std::optional<PlistDict> parsePlistDict(const std::string& xml, std::string& err
     return std::nullopt;
   }
   if (pugi::xml_node deep = tooDeep(doc)) {
-    error = at(xml, deep.offset_debug()) + ": elements nested deeper than " +
+    error = at(xml, elementStart(deep)) + ": elements nested deeper than " +
             std::to_string(limits::MaxNesting);
     return std::nullopt;
   }
