@@ -227,11 +227,15 @@ class Builder {
       auto value = entry.find(std::string(field.key));
       if (value == entry.end()) continue;
       std::string_view expected = field.apply(node, *value);
-      if (!expected.empty())
-        log("layout %s: %s: %s: field \"%s\" ignored: expected %.*s, found %s", _file.c_str(),
-            at(*value).c_str(), where.c_str(), std::string(field.key).c_str(),
-            int(expected.size()), expected.data(),
-            detail::describeJson(*value).c_str());
+      if (expected.empty()) continue;
+      if (++_fieldProblems > limits::MaxReportedProblems) {
+        if (_fieldProblems == limits::MaxReportedProblems + 1)
+          log("layout %s: more fields are ignored; they are not listed", _file.c_str());
+        continue;
+      }
+      log("layout %s: %s: %s: field \"%s\" ignored: expected %.*s, found %s", _file.c_str(),
+          at(*value).c_str(), where.c_str(), std::string(field.key).c_str(),
+          int(expected.size()), expected.data(), detail::describeJson(*value).c_str());
     }
     auto children = entry.find("children");
     if (children == entry.end()) return node;
@@ -268,6 +272,7 @@ class Builder {
   std::string_view _text;
   const Json& _root;
   LayoutFault _fault;
+  int _fieldProblems = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/base/Ref.h"
 #include "engine/effects/ParticleConfig.h"
@@ -118,6 +119,21 @@ TEST(AssetErrorPositions, TheFirstProblemNamesItsLineAndColumn) {
     EXPECT_EQ(problem.substr(0, at).find("line "), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.mentions, at), std::string::npos) << problem;
   }
+}
+
+// Each listed problem reads the file again for its place, so a file of bad fields lists the
+// first ones, then says once that there are more.
+TEST(AssetErrorPositions, AFileOfManyBadFieldsListsTheFirstOnesThenSaysThereAreMore) {
+  std::string text = "{\"children\": [\n";
+  for (int i = 0; i < 500; ++i) text += std::string(i ? ",\n" : "") + "{\"pos\": \"x\"}";
+  text += "]}";
+  assets_test::LogCapture log;
+  eng::LayoutReader::loadFromText(text, "many.csb");
+  eng::AutoreleasePool::drain();
+  ASSERT_EQ(log.lines().size(), std::size_t(eng::limits::MaxReportedProblems) + 1);
+  EXPECT_EQ(log.lines()[0].rfind("layout many.csb: line 2, column 9: ", 0), 0u) << log.lines()[0];
+  EXPECT_EQ(log.lines()[31].rfind("layout many.csb: line 33, column 9: ", 0), 0u) << log.lines()[31];
+  EXPECT_EQ(log.lines().back(), "layout many.csb: more fields are ignored; they are not listed");
 }
 
 }  // namespace
