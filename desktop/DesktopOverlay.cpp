@@ -16,6 +16,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/ParentalGate.h"
 
 namespace desktop {
 
@@ -32,12 +33,20 @@ constexpr float DesignHeight = 1024.0f;
 
 constexpr const char* BannerPicture = "desktop_banner.png";
 constexpr const char* InterstitialPicture = "desktop_interstitial.png";
-constexpr const char* RewardVideoPicture = "desktop_reward_video.png";
+constexpr const char* RewardVideoPicture = "desktop_ad_video.png";
+constexpr const char* CloseButtonPicture = "desktop_ad_close.png";
+constexpr const char* LearnMorePicture = "desktop_ad_learn_more.png";
 constexpr const char* QuitPicture = "desktop_quit_dialog.png";
 constexpr const char* QuitButtonPicture = "desktop_quit_button.png";
 constexpr const char* KeepButtonPicture = "desktop_keep_button.png";
 constexpr const char* QuitButtonName = "quit";
 constexpr const char* KeepButtonName = "keep";
+constexpr const char* CloseButtonName = "ad_close";
+constexpr const char* LearnMoreName = "ad_learn_more";
+// Where the close and "learn more" buttons sit on an advertisement's sheet, in its own points
+// from its centre: the close button on the top-right corner, big enough for any finger.
+constexpr eng::Vec2 CloseButtonAt{240, 340};
+constexpr eng::Vec2 LearnMoreAt{0, -320};
 constexpr const char* FlashName = "photoFlash";
 constexpr const char* ThumbnailName = "photoThumbnail";
 constexpr const char* ThumbnailTexture = "desktop.photo.thumbnail";
@@ -68,7 +77,9 @@ DesktopOverlay::DesktopOverlay() : _root(eng::Node::create()) {
   _root->setName("DesktopOverlay");
   _listener = eng::EventListenerTouchOneByOne::create();
   _listener->setSwallowTouches(true);
-  _listener->onTouchBegan = [this](eng::Touch*, eng::Event*) { return _modal != Modal::None; };
+  _listener->onTouchBegan = [this](eng::Touch* touch, eng::Event*) {
+    return _modal != Modal::None || hits(_banner.get(), touch->getLocation());
+  };
   _listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) { onTap(touch->getLocation()); };
   director->getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(),
                                                                     ModalTouchPriority);
@@ -122,11 +133,33 @@ bool DesktopOverlay::isBannerShown() const { return static_cast<bool>(_banner); 
 
 void DesktopOverlay::showInterstitial(float seconds) {
   openModal(Modal::Interstitial, InterstitialPicture, seconds);
+  addSheetButton(CloseButtonPicture, CloseButtonName, CloseButtonAt);
+  addSheetButton(LearnMorePicture, LearnMoreName, LearnMoreAt);
 }
 
 void DesktopOverlay::showRewardVideo(float seconds, std::function<void()> closed) {
   openModal(Modal::RewardVideo, RewardVideoPicture, seconds);
+  addSheetButton(CloseButtonPicture, CloseButtonName, CloseButtonAt);
   _onVideoClosed = std::move(closed);
+}
+
+void DesktopOverlay::addSheetButton(const char* picture, const char* name, eng::Vec2 at) {
+  eng::Node* panel = _panel.get();
+  if (!panel) return;
+  const eng::Size w = window();
+  const float scale = fitScale();
+  eng::Sprite* button = eng::Sprite::create(picture);
+  button->setName(name);
+  button->setScale(scale);
+  button->setPosition(w.width / 2 + at.x * scale, w.height / 2 + at.y * scale);
+  panel->addChild(button, 2);
+}
+
+void DesktopOverlay::learnMore() {
+  // Whatever an advertisement links to lies outside the game: a grown-up goes first.
+  ParentalGate::ask([](bool passed) {
+    if (passed) eng::log("ad: learn more (the stand-in has no page to open)");
+  });
 }
 
 void DesktopOverlay::showQuitDialog() {
@@ -219,12 +252,19 @@ bool DesktopOverlay::onKey(int keyCode, bool pressed) {
 }
 
 bool DesktopOverlay::onTap(eng::Vec2 point) {
-  if (_modal == Modal::None) return false;
-  if (_modal != Modal::QuitDialog) {
-    closeModal();
+  eng::Node* panel = _panel.get();
+  if (_modal == Modal::None) {
+    if (!hits(_banner.get(), point)) return false;
+    learnMore();
     return true;
   }
-  eng::Node* panel = _panel.get();
+  if (_modal != Modal::QuitDialog) {
+    // An advertisement never holds on: any tap closes it, and only its own button leads on.
+    const bool more = panel && hits(panel->getChildByName(LearnMoreName), point);
+    closeModal();
+    if (more) learnMore();
+    return true;
+  }
   if (panel && hits(panel->getChildByName(QuitButtonName), point)) {
     closeModal();
     eng::Director::getInstance()->end();

@@ -1,6 +1,8 @@
 // What the desktop draws over the game in place of the phone's advertisements and its quit
 // message: a banner strip, a full-window interstitial or reward video that closes itself after
-// a few seconds or at a tap, and the quit dialog (quit / keep playing).
+// a few seconds or at any tap (each says it is an advertisement and has a large close button),
+// and the quit dialog (quit / keep playing). An advertisement's "learn more" (its button, or a
+// tap on the banner) waits behind the parental gate.
 #pragma once
 
 #include <functional>
@@ -44,6 +46,10 @@ class DesktopOverlay {
  private:
   void follow(eng::Scene* scene);
   void openModal(Modal kind, const char* picture, float seconds);
+  // A button on the open sheet at `at` design points from the window centre.
+  void addSheetButton(const char* picture, const char* name, eng::Vec2 at);
+  // An advertisement's "learn more", behind the parental gate.
+  static void learnMore();
   void closeModal();
   // A tap while a modal panel is up; the game underneath never sees it.
   bool onTap(eng::Vec2 point);

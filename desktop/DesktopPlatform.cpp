@@ -95,8 +95,13 @@ void DesktopPlatform::registerMethods() {
         [](float) { ADBannerManager_callback(); }, _timers, 0, 0, 0, false, BannerKey);
   });
   add(Methods[1], [this] { if (_overlay) _overlay->hideBanner(); });
-  add(Methods[2], [this] { if (_overlay) _overlay->showInterstitial(_options.interstitialSeconds); });
-  add(Methods[3], [this] { if (_overlay) _overlay->showInterstitial(_options.interstitialSeconds); });
+  // The pacing decides headless too, so that a play script sees what a window would show.
+  for (const MethodEntry* m : {&Methods[2], &Methods[3]}) {
+    registry.registerMethod(m->className, m->method, m->signature, [this] {
+      showInterstitial();
+      return std::string();
+    });
+  }
   add(Methods[4], [this] {
     // The quit message is no advertisement: it shows even with --no-ads.
     if (!_overlay) _overlay = std::make_unique<DesktopOverlay>();
@@ -118,6 +123,15 @@ void DesktopPlatform::scheduleRewardReport(float seconds) {
   eng::Director::getInstance()->getScheduler()->schedule(
       [](float) { PlatformActivity_cacheRewardDone(true, 1); }, _timers, 0, 0, seconds, false,
       RewardKey);
+}
+
+void DesktopPlatform::showInterstitial() {
+  if (!_options.ads) return;
+  if (!_pacing.allow(eng::Director::getInstance()->getGameTime())) {
+    eng::log("ad skipped: too soon");
+    return;
+  }
+  if (_overlay && !_options.headless) _overlay->showInterstitial(_options.interstitialSeconds);
 }
 
 void DesktopPlatform::showRewardVideo() {

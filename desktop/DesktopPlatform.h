@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/AdPacing.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/MailLauncher.h"
 
@@ -47,6 +48,7 @@ class DesktopPlatform {
   std::string getSDPictures();
   void savePrintScreen();
   void sendEmailPrintScreen();
+  void showInterstitial();
   void showRewardVideo();
 
   DesktopOptions _options;
@@ -54,6 +56,7 @@ class DesktopPlatform {
   // Owns the reward report timer so that it ends with the platform.
   eng::Node* _timers = nullptr;
   MailLauncher _mail;
+  AdPacing _pacing;
   std::string _lastPicture;
   int _headlessShots = 0;
   std::function<std::time_t()> _clock;

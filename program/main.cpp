@@ -19,6 +19,7 @@
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeBridge.h"
 #include "game/automation/CommandLine.h"
+#include "game/core/ParentalGate.h"
 #include "program/AssetLocation.h"
 #include "program/HeadlessGame.h"
 #include "program/LastResort.h"
@@ -98,6 +99,8 @@ int playInWindow(const automation::CommandLine& line) {
   const long seed = line.seedGiven ? line.seed : clockSeed();
   std::fprintf(stderr, "seed %ld\n", seed);
   eng::random().seed48(seed);
+  // Each run asks the grown-ups other numbers; headless runs keep the gate's fixed seed.
+  ParentalGate::seed(seed);
   desktop::DesktopOptions platform;
   platform.ads = line.ads;
   platform.rewardVideo = line.rewardVideo;

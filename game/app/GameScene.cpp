@@ -1,4 +1,5 @@
 #include "game/app/GameScene.h"
+#include "game/app/RewardRefresh.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -47,6 +48,7 @@ bool GameScene::init() {
   curIdx = 0;
   lastIdx = 0;
   LevelHost::install(&GameSceneHost::instance());
+  rewardrefresh::install();
   initRoomContent();
   return true;
 }

@@ -40,7 +40,7 @@ constexpr OptionHelp OptionHelps[] = {
     {"--seed N", "the random seed (default: from the clock in a window, 1 headless)"},
     {"--assets DIR", "read pictures and sounds from DIR instead of the installed pack"},
     {"--no-ads", "no advertisement placeholders"},
-    {"--reward-video on|off", "whether a reward video is offered (default on)"},
+    {"--reward-video on|off", "whether the stand-in reports a reward video ready (default on)"},
     {"--headless", "run without a window; needs --script"},
     {"--script FILE|-", "the play script to run headless (- reads standard input)"},
     {"-h, --help", "print this help and exit"},

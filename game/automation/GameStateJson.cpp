@@ -12,6 +12,7 @@
 #include "game/core/ADManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/ParentalGate.h"
 #include "game/framework/GameDropMediator.h"
 #include "game/framework/ScriptState.h"
 
@@ -80,6 +81,16 @@ Json gameStateJson() {
   }
   j["loopEffects"] = std::move(loops);
   j["dropIcons"] = dropIconsOnStage();
+  // The grown-ups' question while it is on screen, so a script can answer it or tap it wrongly.
+  if (ParentalGate* gate = ParentalGate::current()) {
+    Json question = Json::array();
+    for (int digit : gate->question()) question.push_back(digit);
+    j["parentalGate"] = {{"question", question},
+                         {"progress", gate->progress()},
+                         {"mistakes", gate->mistakes()}};
+  } else {
+    j["parentalGate"] = nullptr;
+  }
   // What the screens on stage publish, each under its own name.
   for (const auto& [name, state] : scriptstate::published()) j[name] = state();
   return j;

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/core/LevelHost.h"
+#include "game/core/ParentalGate.h"
 #include "game/core/PlatformClasses.h"
 
 namespace {
@@ -91,8 +92,14 @@ void PrintScreenManager::savePrintScreen() {
 }
 
 void PrintScreenManager::sendEmailPrintScreen() {
-  _request = SendByEmail;
-  beginSavePrintScreen();
+  // A photo leaves the phone only once a grown-up has answered the gate; until then nothing is
+  // written and nothing is asked of the phone.
+  ParentalGate::ask([](bool passed) {
+    if (!passed) return;
+    PrintScreenManager* manager = getInstance();
+    manager->_request = SendByEmail;
+    manager->beginSavePrintScreen();
+  });
 }
 
 bool PrintScreenManager::writePhoto() {

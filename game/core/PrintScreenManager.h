@@ -21,6 +21,7 @@ class PrintScreenManager {
   // with a log line, where nothing could be drawn).
   eng::Sprite* printScreen();
   void savePrintScreen();
+  // Asks a grown-up first (the parental gate); only a passed gate writes and sends the photo.
   void sendEmailPrintScreen();
   // Writes the photo unless it has been written already, then asks the phone, 0.2 s later, for
   // the current request.

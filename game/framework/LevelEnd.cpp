@@ -23,7 +23,9 @@ bool LevelBase::isRewardLocked(eng::Node* tool) {
 
 bool LevelBase::addRewardBadge(eng::Node* tool, int slot, const eng::Vec2& position,
                                eng::WeakRef<eng::Sprite>& badge) {
-  if (!isRunning() || !tool || !ADManager::getCacheRewardState()) return false;
+  // A level puts its badges on while it enters the stage (from onRun, before the engine counts it
+  // as running) and afterwards; one taken off the stage has no parent.
+  if (!getParent() || !tool || !ADManager::getCacheRewardState()) return false;
   const std::vector<bool> rewards = GameData::getInstance()->getAdRewardVector();
   if (slot < 0 || slot >= int(rewards.size()) || rewards[slot] || isRewardLocked(tool)) {
     return false;

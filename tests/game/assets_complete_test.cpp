@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,6 +96,37 @@ TEST(AssetPack, EachCharactersFacesDifferFromOneAnother) {
         for (const auto& other : seen) EXPECT_NE(other, image->rgba) << name << " looks like another face";
         seen.push_back(image->rgba);
       }
+    }
+  }
+}
+
+// A child picks from a list by the look of a picture and matches it to the order or the price it
+// has to make: the pictures of one choice must all differ, or two choices read as one.
+TEST(AssetPack, ThePicturesOfOneChoiceDifferFromOneAnother) {
+  struct Choice {
+    const char* pattern;  // %d runs from 1 to count
+    int count;
+  };
+  const Choice choices[] = {
+      {"panzi%d_guopan_kuang.png", 6},      {"panzi%d_shuiguo.png", 6},
+      {"shuiguo%d_guopan_kuang.png", 12},   {"shuiguopinpan%d.png", 12},
+      {"shalajiang%d_guopan_kuang.png", 6}, {"naiyou%d_tianpin_kuang.png", 12},
+      {"naiyou%d_tianpin.png", 12},         {"tangguo%d_tianpin_kuang.png", 6},
+      {"shuiguo_%d_tianpin_kuang.png", 6},  {"_shuiguo%d_tianpin.png", 6},
+      {"yeti_beizi%d.png", 3},              {"jiangliao%d_guanka5.png", 3},
+      {"%d_xianshiqi_damaji.png", 10},      {"%d_biaoqian_dama.png", 10},
+  };
+  for (const Choice& c : choices) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seen;
+    for (int i = 1; i <= c.count; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, c.pattern, i);
+      std::optional<std::string> file = pack().find(name);
+      ASSERT_TRUE(file) << name;
+      std::optional<eng::Image> image = eng::Image::load(*file);
+      ASSERT_TRUE(image) << name;
+      for (const auto& [other, rgba] : seen) EXPECT_NE(rgba, image->rgba) << name << " looks like " << other;
+      seen.emplace_back(name, image->rgba);
     }
   }
 }

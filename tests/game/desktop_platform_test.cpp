@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/AdPacing.h"
 #include "desktop/DesktopOverlay.h"
 #include "desktop/DesktopPlatform.h"
 #include "desktop/MailLauncher.h"
@@ -241,6 +242,8 @@ TEST_F(DesktopTest, AnInterstitialClosesItselfOrAtATapAndKeepsTheTouchFromTheGam
   eng::Node* level = add(eng::Node::create());
   director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, level);
 
+  // None in the first minute of a run.
+  stepSeconds(desktop::AdPacing::QuietSeconds + 0.1);
   ADManager::showCBInterstial();
   EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::Interstitial);
   tap({100, 100});
@@ -249,6 +252,7 @@ TEST_F(DesktopTest, AnInterstitialClosesItselfOrAtATapAndKeepsTheTouchFromTheGam
   tap({100, 100});
   EXPECT_EQ(gameTouches, 1) << "with the panel gone the game hears touches again";
 
+  stepSeconds(desktop::AdPacing::QuietSeconds);
   ADManager::showAmobInterstial();
   stepSeconds(3.9);
   EXPECT_EQ(platform.overlay()->modal(), desktop::DesktopOverlay::Modal::Interstitial);
@@ -373,12 +377,12 @@ TEST_F(DesktopTest, EveryPanelShowsItsPicturesAtFullStrengthOverTheDim) {
     void (*open)();
     size_t pictures;
   } panels[] = {
-      {"interstitial", [] { ADManager::showCBInterstial(); }, 1},
-      {"reward video", [] { ADManager::showRewardInterstial(); }, 1},
+      {"interstitial", [] { ADManager::showCBInterstial(); }, 3},
+      {"reward video", [] { ADManager::showRewardInterstial(); }, 2},
       {"quit dialog", [] { ADManager::showAlert(); }, 3},
   };
   auto& platform = install(false);
-  stepSeconds(3.1);
+  stepSeconds(desktop::AdPacing::QuietSeconds + 0.1);
   for (const auto& p : panels) {
     SCOPED_TRACE(p.what);
     p.open();

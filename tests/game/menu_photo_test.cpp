@@ -6,6 +6,7 @@
 
 #include "engine/assets/Image.h"
 #include "game/app/PrintScreen.h"
+#include "tests/game/gate_answer.h"
 #include "tests/game/menu_fixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,6 +38,11 @@ class MenuPhotoTest : public MenuFixture {
     return photo && photo->getTexture() && photo->getTexture()->getImage();
   }
   std::string freshFolder() { return _temp.str(); }
+  void answerGate() {
+    ASSERT_NE(ParentalGate::current(), nullptr) << "the e-mail waits behind the gate";
+    gatetest::answer([this](eng::Vec2 p) { tap(p); });
+    EXPECT_EQ(ParentalGate::current(), nullptr);
+  }
   testsupport::TempFolder _temp{"menu_photo"};
 };
 
@@ -146,17 +152,12 @@ TEST_F(MenuPhotoTest, SaveThenEmailWritesTheFileOnceAndAsksTwiceInOrder) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 768);
   EXPECT_EQ(image->height, 1024);
-  // E-mail asked for within the save's wait: each request keeps its own kind.
+  // E-mail asked for within the save's wait, past the gate: each request keeps its own kind.
   tap(centreOf(panelPart("print_email")));
+  answerGate();
   EXPECT_EQ(_pathsHandedOut, 1);
   EXPECT_EQ(fs::last_write_time(file), written);
-  EXPECT_TRUE(_requests.empty());
-  // The save was asked for two frames before the e-mail.
-  step(framesIn(PrintScreenManager::RequestDelaySeconds) - 4);
-  EXPECT_TRUE(_requests.empty());
-  step(2);
-  EXPECT_EQ(_requests, std::vector<std::string>{"savePrintScreen"});
-  step(2);
+  step(framesIn(PrintScreenManager::RequestDelaySeconds));
   EXPECT_EQ(_requests, (std::vector<std::string>{"savePrintScreen", "sendEmailPrintScreen"}));
   EXPECT_TRUE(PrintScreenManager::getInstance()->isSaved());
 
@@ -165,6 +166,8 @@ TEST_F(MenuPhotoTest, SaveThenEmailWritesTheFileOnceAndAsksTwiceInOrder) {
   ASSERT_NE(openPanel(), nullptr);
   EXPECT_FALSE(PrintScreenManager::getInstance()->isSaved());
   tap(centreOf(panelPart("print_email")));
+  EXPECT_EQ(_pathsHandedOut, 1) << "nothing is written before the gate is answered";
+  answerGate();
   EXPECT_EQ(_pathsHandedOut, 2);
 }
 
@@ -199,6 +202,7 @@ TEST_F(MenuPhotoTest, PhotoThatCannotBeWrittenIsLoggedAndTheRequestStillGoesOut)
     EXPECT_EQ(_requests, std::vector<std::string>{"savePrintScreen"});
     // Nothing was written, so the next request tries the path again.
     tap(centreOf(panelPart("print_email")));
+    answerGate();
     EXPECT_EQ(_pathsHandedOut, c.pathGiven ? 2 : 0);
     stepSeconds(PrintScreenManager::RequestDelaySeconds);
     EXPECT_EQ(_requests, (std::vector<std::string>{"savePrintScreen", "sendEmailPrintScreen"}));

@@ -88,7 +88,9 @@ for (( i = 0; i < runs; i++ )); do
       stuck=$(( stuck + 1 )); echo "soak: $what: a drop icon is left in house $house" >&2
     elif [ "$house" = 0 ] && ! grep -q '"loopEffects":\[\]' <<< "$after"; then
       stuck=$(( stuck + 1 )); echo "soak: $what: a looping sound plays on the map" >&2
-    elif [ "$scene" = GameScene ] && [ "$house" -ge 1 ] && ! grep -q '"house":0' <<< "$back"; then
+    # A grown-ups' gate left open takes that back key for itself, as it should.
+    elif [ "$scene" = GameScene ] && [ "$house" -ge 1 ] && grep -q '"parentalGate":null' <<< "$after" &&
+         ! grep -q '"house":0' <<< "$back"; then
       stuck=$(( stuck + 1 )); echo "soak: $what: the back key did not leave house $house" >&2
     fi
   elif [ "$rc" -eq 0 ]; then

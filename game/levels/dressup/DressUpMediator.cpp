@@ -191,9 +191,6 @@ void DressUpMediator::onRun() {
                              {"topSlotEmpty", level->_isTopSlotEmpty},
                              {"bottomSlotEmpty", level->_isBottomSlotEmpty}};
   });
-  ADManager::setRewardRefresher(ADManager::RewardScreen::DressUp, [] {
-    if (DressUpMediator* level = dressupMediatorInstance.get()) level->listRewardIconRefresh();
-  });
 
   createFlower(host ? host->backgroundNode() : nullptr);
 }

@@ -207,19 +207,9 @@ void LevelFour::AddScene(float) {
 }
 
 void LevelFour::addRewardIcon() {
-  if (!gameLevelFour || !ADManager::getCacheRewardState()) return;
-  eng::Node* syringe = getTool(SyringeTool);
-  GameData* data = GameData::getInstance();
-  const std::vector<bool> rewards = data->getAdRewardVector();
-  if (!syringe || RewardSlot >= int(rewards.size()) || rewards[RewardSlot] ||
-      isRewardLocked(syringe)) {
-    return;
-  }
-  eng::Sprite* badge = eng::Sprite::create("getfree.png");
-  badge->setName("RewardLock");
-  badge->setPosition(BadgePosition);
-  syringe->addChild(badge);
-  data->_fireRescueBadge = badge;
+  if (gameLevelFour.get() != this) return;
+  addRewardBadge(getTool(SyringeTool), RewardSlot, BadgePosition,
+                 GameData::getInstance()->_fireRescueBadge);
 }
 
 eng::Node* LevelFour::winkCharacter() {

@@ -123,11 +123,8 @@ void LevelSix::onRun() {
   schedule([this](float dt) { UIUpdate(dt); }, TimerSeconds, UIUpdateKey);
 
   ADManager::showBanner();
-  scheduleOnce([](float) { ADManager::showAmobInterstial(); }, InterstitialSeconds, InterstitialKey);
+  scheduleOnce([](float) { ADManager::showCBInterstial(); }, InterstitialSeconds, InterstitialKey);
   gameLevelSix = this;
-  ADManager::setRewardRefresher(ADManager::RewardScreen::Rabbit, [] {
-    if (LevelSix* level = gameLevelSix.get()) level->addRewardIcon();
-  });
   addRewardIcon();
   publishState();
 }

@@ -255,15 +255,18 @@ void LevelSix::closeFoodPanel() {
       })));
 }
 
-void LevelSix::pickFood(eng::Node* food, eng::Touch*) {
+void LevelSix::pickFood(eng::Node* food, eng::Touch* touch) {
   GameData* data = GameData::getInstance();
   const std::string& name = food->getName();
+  // An unlocked food is not picked; the menu still hears the touch, as with every other badge.
   if (name == Broccoli && unlockRewardTool(food, BroccoliSlot)) {
     data->_isRabbitBroccoliBadge = false;
+    passToMenu(touch);
     return;
   }
   if (name == Potato && unlockRewardTool(food, PotatoSlot)) {
     data->_isRabbitPotatoBadge = false;
+    passToMenu(touch);
     return;
   }
   arrowAt(childOf(roleChild(MouthGroup), MouthArrowPoint));

@@ -112,9 +112,6 @@ void LevelThree::onRun() {
 
   gameLevelThree = this;
   addRewardIcon();
-  ADManager::setRewardRefresher(ADManager::RewardScreen::FirstAid, [] {
-    if (LevelThree* level = gameLevelThree.get()) level->addRewardIcon();
-  });
   publishState();
 }
 
@@ -126,7 +123,6 @@ void LevelThree::onExit() {
   stopSprayLoop();
   removeArrows();
   if (gameLevelThree.get() == this) gameLevelThree.reset();
-  ADManager::setRewardRefresher(ADManager::RewardScreen::FirstAid, nullptr);
   scriptstate::publish("LevelThree", nullptr);
   LevelBase::onExit();
 }

@@ -203,9 +203,6 @@ void LevelTwo::onRun() {
   ADManager::showBanner();
   runAction(eng::Sequence::create(eng::DelayTime::create(InterstitialDelay),
                                   eng::CallFunc::create([] { ADManager::showCBInterstial(); })));
-  ADManager::setRewardRefresher(ADManager::RewardScreen::BusRide, [] {
-    if (LevelTwo* level = LevelTwo::getInstance.get()) level->addRewardIcon();
-  });
   addRewardIcon();
   schedule([this](float dt) { checkCompletion(dt); }, CompletionCheckSeconds, CompletionKey);
   publishState();
@@ -214,7 +211,6 @@ void LevelTwo::onRun() {
 void LevelTwo::onExit() {
   getInstance.reset();
   scriptstate::publish("LevelTwo", nullptr);
-  ADManager::setRewardRefresher(ADManager::RewardScreen::BusRide, nullptr);
   // A player left open must not keep the sound switched off for the rest of the run.
   if (_isPlayerMusic) GameSoundManager::getInstance()->resumeSound();
   LevelBase::onExit();
