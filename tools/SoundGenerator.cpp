@@ -11,6 +11,12 @@
 
 namespace placeholders {
 
+std::vector<int16_t> synthesizeSound(const SoundSpec& sound) {
+  return sound.music            ? synthesizeMusic(sound.name, sound.seconds)
+         : !sound.voice.empty() ? synthesizeVoice(sound.voice, sound.seconds)
+                                : synthesizeEffect(sound.name, sound.seconds);
+}
+
 GenerationReport generateSounds(const std::string& out, const std::string& pack,
                                 std::vector<std::string> manifests) {
   std::set<std::string> described;
@@ -30,10 +36,7 @@ GenerationReport generateSounds(const std::string& out, const std::string& pack,
             ++report.fromPack;
             continue;
           }
-          std::vector<int16_t> samples =
-              sound.music            ? synthesizeMusic(sound.name, sound.seconds)
-              : !sound.voice.empty() ? synthesizeVoice(sound.voice, sound.seconds)
-                                     : synthesizeEffect(sound.name, sound.seconds);
+          std::vector<int16_t> samples = synthesizeSound(sound);
           std::string error;
           if (eng::detail::writeFileAtomically(out + "/" + file, encodeWav(samples, SampleRate),
                                                error)) {

@@ -48,7 +48,8 @@ using Voice = float (*)(float t, float length, Noise& noise);
 // Every voice keeps its own state between samples in statics reset by `fresh` below.
 struct State {
   float phase[4] = {0, 0, 0, 0};
-  LowPass low{2000}, low2{400};
+  LowPass low{2000}, low2{400}, band{5000}, band2{1500};
+  LowPass cut[4] = {LowPass{6000}, LowPass{6000}, LowPass{3000}, LowPass{3000}};
   float hold = 0;
   int counter = 0;
 };
@@ -60,11 +61,13 @@ float click(float t, float, Noise& n) {
 float pop(float t, float, Noise&) {
   return 0.9f * sine(state.phase[0], 150 + 450 * decay(t, 40)) * decay(t, 25);
 }
+// A spray: a steady "pssss", only the highest part of the noise, that can be looped.
 float hiss(float t, float length, Noise& n) {
   const float x = n.next();
-  const float high = x - state.low(x);  // what the low-pass leaves out: the hiss
-  const float swell = std::min(1.0f, t / 0.03f) * std::min(1.0f, (length - t) / 0.08f);
-  return 0.8f * high * swell;
+  const float h1 = x - state.cut[0](x);
+  const float high = h1 - state.cut[1](h1);
+  const float swell = std::min(1.0f, t / 0.03f) * std::min(1.0f, (length - t) / 0.05f);
+  return 4.0f * high * swell;
 }
 float splash(float t, float, Noise& n) {
   float body = state.low2(n.next()) * 3.0f * decay(t, 7);
@@ -84,9 +87,21 @@ float zip(float t, float length, Noise& n) {
   const float tooth = std::fmod(t * rate, 1.0f);
   return (tooth < 0.15f ? n.next() * 0.9f : 0) * std::min(1.0f, (length - t) / 0.02f);
 }
-float rustle(float, float, Noise& n) {
-  const float crackle = n.chance() < 0.02f ? n.next() : 0;
-  return 0.9f * (crackle - state.low(crackle)) + 0.25f * n.next() * (n.chance() < 0.3f);
+// A brush through fur: three strokes of soft, grainy noise between 1 and 2.5 kHz, each swelling
+// and fading.
+float rustle(float t, float length, Noise& n) {
+  if (t == 0) {
+    state.cut[0].set(1000);
+    state.cut[1].set(1000);
+    state.cut[2].set(2500);
+    state.cut[3].set(2500);
+  }
+  const float grain = n.chance() < 0.3f ? n.next() : 0;
+  const float h1 = grain - state.cut[0](grain);
+  const float h2 = h1 - state.cut[1](h1);
+  const float mid = state.cut[3](state.cut[2](h2));
+  const float stroke = std::fmod(t, length / 3) / (length / 3 * 0.6f);
+  return stroke < 1 ? 7.0f * mid * std::sin(3.14159f * stroke) : 0.0f;
 }
 float chime(float t, float, Noise&) {
   constexpr float Notes[] = {1046.5f, 1318.5f, 1568.0f};
@@ -148,6 +163,53 @@ float fanfare(float t, float, Noise&) {
   return 0.45f * std::tanh(2 * sine(state.phase[0], Notes[i])) * (i == 3 ? decay(local, 3) : 1.0f);
 }
 
+// Tweezers pulling a sting out: a quick rising "thwip" and a small tick at its top.
+float pluck(float t, float, Noise& n) {
+  const float f = 380 + 1500 * std::min(1.0f, t / 0.11f);
+  const float thwip = t < 0.13f ? 0.7f * sine(state.phase[0], f) * std::sin(3.14159f * t / 0.13f) : 0;
+  const float tick = (t > 0.13f && t < 0.135f) ? n.next() : 0;
+  return thwip + tick;
+}
+// Something pressed on and sticking: a soft low thump with a short squelch.
+float stick(float t, float, Noise& n) {
+  const float thump = 0.8f * sine(state.phase[0], 95 - 30 * t / 0.15f) * decay(t, 22);
+  const float squelch = t < 0.05f ? 1.5f * state.low2(n.next()) * decay(t, 50) : 0;
+  return thump + squelch;
+}
+// Scissors: two bright snips, each a scrape of the blades and a ringing of the steel.
+float snip(float t, float length, Noise& n) {
+  const float s = std::fmod(t, length / 2);
+  const float x = n.next();
+  const float scrape = s < 0.03f ? 0.8f * (x - state.low(x)) : 0;
+  const float steel = 0.3f * (sine(state.phase[0], 3150) + 0.6f * sine(state.phase[1], 4400)) * decay(s, 40);
+  return (scrape + steel) * (s < length / 2 - 0.02f);
+}
+// A fire extinguisher: a steady, full roar that can be looped while it sprays.
+float roar(float t, float length, Noise& n) {
+  const float x = n.next();
+  const float body = state.band2(x) - 0.6f * state.low2(x);
+  const float flutter = 0.85f + 0.15f * std::sin(TwoPi * 17 * t);
+  return 2.2f * body * flutter * std::min(1.0f, t / 0.04f) * std::min(1.0f, (length - t) / 0.04f);
+}
+// Breathing through a mask: a slow breath in and a slow breath out, low and soft.
+float breath(float t, float length, Noise& n) {
+  const float half = length / 2, b = std::fmod(t, half) / half;
+  state.low.set(b < 0.5f ? 500 : 350);
+  const float air = state.low(n.next()) * 3.2f * std::pow(std::sin(3.14159f * std::min(1.0f, b / 0.85f)), 2.0f);
+  const float valve = (t >= half && t < half + 0.006f) ? 0.6f * n.next() : 0;
+  return air + valve;
+}
+// A wrench: even ratchet clicks, each with a small metal ping.
+float ratchet(float t, float, Noise& n) {
+  const float c = std::fmod(t, 1.0f / 14);
+  return (c < 0.003f ? 0.9f * n.next() : 0) + 0.35f * sine(state.phase[0], 1900) * decay(c, 120);
+}
+// A checkout scanner's beep.
+float beep(float t, float, Noise&) {
+  const float on = t < 0.14f ? 1.0f : 0.0f;
+  return 0.45f * std::tanh(2.5f * sine(state.phase[0], 2900)) * on;
+}
+
 struct NamedVoice {
   std::string_view name;
   Voice voice;
@@ -160,6 +222,9 @@ constexpr NamedVoice Voices[] = {
     {"slurp", slurp, 0.6f},    {"buzz", buzz, 0.5f},        {"whoosh", whoosh, 0.5f},
     {"boing", boing, 0.5f},    {"sparkle", sparkle, 0.8f},  {"shutter", shutter, 0.2f},
     {"munch", munch, 0.66f},   {"gulp", gulp, 0.6f},        {"fanfare", fanfare, 0.9f},
+    {"pluck", pluck, 0.2f},    {"stick", stick, 0.16f},     {"snip", snip, 0.36f},
+    {"roar", roar, 0.8f},      {"breath", breath, 1.1f},    {"ratchet", ratchet, 0.5f},
+    {"beep", beep, 0.2f},
 };
 
 const NamedVoice* find(const std::string& name) {

@@ -19,9 +19,6 @@ float triangleWave(float phase) { return phase < 0.5f ? 4 * phase - 1 : 3 - 4 * 
 
 constexpr Wave Waves[] = {sineWave, softSquareWave, triangleWave};
 
-// Pentatonic steps in semitones: any sequence of them sounds tuneful enough for a placeholder.
-constexpr int MelodySteps[] = {0, 2, 4, 7, 9, 12, 14, 16};
-
 constexpr float MusicEighthSeconds = 0.25f;
 constexpr int EighthsPerBar = 8;
 
@@ -84,32 +81,90 @@ std::vector<int16_t> synthesizeEffect(const std::string& name, float seconds) {
 
 std::vector<int16_t> synthesizeMusic(const std::string& name, float seconds) {
   if (seconds <= 0) seconds = DefaultMusicSeconds;
-  uint32_t h = nameHash(name);
-  float root = semitones(196.0f, int(h % 7));
-  Wave lead = Waves[(h >> 4) % std::size(Waves)];
+  const uint32_t h = nameHash(name);
   constexpr float BarSeconds = MusicEighthSeconds * EighthsPerBar;
-  int bars = std::max(1, int(std::lround(seconds / BarSeconds)));
+  const int bars = std::max(1, int(std::lround(seconds / BarSeconds)));
   std::vector<float> mix(size_t(float(bars) * BarSeconds * SampleRate));
-  // A small generator of our own keeps the tune the same on every platform.
-  uint32_t state = h | 1u;
+  const size_t eighth = size_t(MusicEighthSeconds * SampleRate);
+
+  // A bright major key, a four-chord round and a melody that keeps to the chord on the beat and
+  // steps along the scale between beats: a short, cheerful tune a child could hum.
+  constexpr float Keys[] = {261.63f, 293.66f, 349.23f, 392.0f};  // C, D, F, G
+  const float tonic = Keys[h % std::size(Keys)];
+  constexpr int Rounds[][4] = {{0, 7, 9, 5}, {0, 5, 7, 0}, {0, 9, 5, 7}, {0, 5, 0, 7}, {0, 2, 7, 0}};
+  const int* round = Rounds[(h >> 3) % std::size(Rounds)];
+  // 1 starts a note, 2 holds it, 0 rests; one rhythm for the odd bars, one for the even.
+  constexpr int Rhythms[][EighthsPerBar] = {{1, 2, 1, 1, 1, 2, 1, 2}, {1, 1, 1, 1, 1, 2, 2, 0},
+                                            {1, 2, 1, 2, 1, 1, 1, 2}, {1, 1, 1, 2, 1, 1, 1, 0},
+                                            {1, 0, 1, 1, 1, 0, 1, 1}};
+  const int* rhythmA = Rhythms[(h >> 7) % std::size(Rhythms)];
+  const int* rhythmB = Rhythms[(h >> 11) % std::size(Rhythms)];
+  constexpr int Scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 21, 23, 24};
+  auto chordHas = [](int chordRoot, int semitone) {
+    const bool minor = chordRoot == 2 || chordRoot == 9;
+    const int third = minor ? 3 : 4;
+    const int pc = ((semitone - chordRoot) % 12 + 12) % 12;
+    return pc == 0 || pc == third || pc == 7;
+  };
+  uint32_t state = h | 1u;  // a generator of our own: the same tune on every platform
   auto next = [&state] {
     state = state * 1664525u + 1013904223u;
     return state >> 16;
   };
-  // One bar of melody, repeated with a changed last note on odd bars so it is not too plain.
-  int bar[EighthsPerBar];
-  for (int& step : bar) step = next() % 5 == 0 ? -1 : MelodySteps[next() % std::size(MelodySteps)];
-  const size_t eighth = size_t(MusicEighthSeconds * SampleRate);
+  // The melody as scale degrees, one per eighth (-1: no new note there).
+  std::vector<int> melody(size_t(bars) * EighthsPerBar, -1);
+  int degree = 4;  // start on the fifth of the scale, above the tonic
   for (int b = 0; b < bars; ++b) {
-    size_t barStart = size_t(b) * EighthsPerBar * eighth;
-    addNote(mix, barStart, BarSeconds / 2, root / 2, sineWave, 0.3f, 1.5f);
-    addNote(mix, barStart + 4 * eighth, BarSeconds / 2, semitones(root, 7) / 2, sineWave, 0.3f,
-            1.5f);
+    const int chord = round[b % 4];
+    const int* rhythm = (b % 2) ? rhythmB : rhythmA;
+    if (b >= 2 && b % 4 == 2) {  // the third bar answers the first: its tune again, fitted to its chord
+      for (int i = 0; i < EighthsPerBar; ++i) {
+        int d = melody[size_t(b - 2) * EighthsPerBar + size_t(i)];
+        if (d >= 0 && i % 2 == 0) {
+          while (d > 0 && !chordHas(chord, Scale[d])) --d;
+        }
+        melody[size_t(b) * EighthsPerBar + size_t(i)] = d;
+      }
+      continue;
+    }
     for (int i = 0; i < EighthsPerBar; ++i) {
-      int step = (b % 2 && i == EighthsPerBar - 1) ? 0 : bar[i];
-      if (step < 0) continue;
-      addNote(mix, barStart + size_t(i) * eighth, MusicEighthSeconds, semitones(root * 2, step),
-              lead, 0.35f, 6.0f);
+      if (rhythm[i] != 1) continue;
+      const bool last = b == bars - 1 && i >= 4;
+      if (i % 2 == 0 || last) {
+        // On the beat: a chord note near the last one; the tune ends on the chord's root.
+        int near[7], count = 0;
+        for (int d = 0; d < int(std::size(Scale)); ++d) {
+          const bool fits = last ? ((Scale[d] - chord) % 12 == 0) : chordHas(chord, Scale[d]);
+          if (fits && std::abs(d - degree) <= 3 && d != degree) near[count++] = d;
+        }
+        if (count > 0) degree = near[next() % uint32_t(count)];
+      } else {
+        degree += (next() % 2) ? 1 : -1;
+      }
+      degree = std::clamp(degree, 2, int(std::size(Scale)) - 3);
+      melody[size_t(b) * EighthsPerBar + size_t(i)] = degree;
+    }
+  }
+  for (int b = 0; b < bars; ++b) {
+    const size_t barStart = size_t(b) * EighthsPerBar * eighth;
+    const int chord = round[b % 4];
+    const int* rhythm = (b % 2) ? rhythmB : rhythmA;
+    // Bass: root and fifth on the four beats, bouncing.
+    const float root = semitones(tonic / 2, chord);
+    for (int beat = 0; beat < 4; ++beat) {
+      const float f = beat % 2 ? root * 1.5f : root;
+      addNote(mix, barStart + size_t(beat) * 2 * eighth, 2 * MusicEighthSeconds, f, triangleWave, 0.32f, 3.0f);
+    }
+    for (int i = 0; i < EighthsPerBar; ++i) {
+      const int d = melody[size_t(b) * EighthsPerBar + size_t(i)];
+      if (d < 0) continue;
+      int held = 1;
+      while (i + held < EighthsPerBar && rhythm[i + held] == 2) ++held;
+      const float f = semitones(tonic, Scale[d]);
+      const float length = MusicEighthSeconds * float(held);
+      const size_t at = barStart + size_t(i) * eighth;
+      addNote(mix, at, length, f, triangleWave, 0.30f, 3.5f);
+      addNote(mix, at, length, f * 2, sineWave, 0.07f, 6.0f);  // a toy-piano shine an octave up
     }
   }
   std::vector<int16_t> samples(mix.size());

@@ -1,5 +1,5 @@
 // Placeholder sound synthesis: a short blip per effect, a looping tune per music, each made
-// distinct (pitch, wave, sweep, melody) by a hash of the sound's name.
+// distinct (pitch, wave, sweep; key, chords, rhythm, melody) by a hash of the sound's name.
 #pragma once
 
 #include <cstdint>

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "tests/engine/assets_test_support.h"
 #include "tools/Generation.h"
+#include "tools/SoundLikeness.h"
 #include "tools/SoundManifest.h"
 #include "tools/SoundVoices.h"
 #include "tools/ToneSynth.h"
@@ -193,6 +196,47 @@ TEST(SoundVoices, AManifestNamesAVoiceAndAnUnknownOneIsAWarning) {
   EXPECT_NE(problems[0].find("meow"), std::string::npos);
   EXPECT_FALSE(ph::knowsVoice("meow"));
   EXPECT_TRUE(ph::synthesizeVoice("meow", 0).empty());
+}
+
+// The measure itself: a sound is like itself, a slightly shorter take of it is still the same
+// sound, and a click is nothing like a hiss.
+TEST(SoundLikeness, TellsTheSameSoundFromAnother) {
+  const ph::SoundPrint hiss = ph::soundPrint(ph::synthesizeVoice("hiss", 0.6f));
+  const ph::SoundPrint shorter = ph::soundPrint(ph::synthesizeVoice("hiss", 0.55f));
+  const ph::SoundPrint click = ph::soundPrint(ph::synthesizeVoice("click", 0));
+  EXPECT_NEAR(ph::patternLikeness(hiss, hiss), 1.0, 1e-9);
+  EXPECT_GT(ph::patternLikeness(hiss, shorter), ph::AlikePattern);
+  EXPECT_LT(ph::patternLikeness(hiss, click), 0.5);
+  EXPECT_LT(ph::spectrumLikeness(ph::soundPrint(ph::synthesizeVoice("beep", 0)),
+                                 ph::soundPrint(ph::synthesizeVoice("boing", 0))), 0.5);
+  EXPECT_EQ(ph::patternLikeness(ph::soundPrint({}), hiss), 0.0) << "silence is like nothing";
+}
+
+// Every effect the game ships, as the build makes it: no two can be mistaken for each other.
+TEST(SoundLikeness, NoTwoEffectsOfTheGameSoundAlike) {
+  struct Effect {
+    std::string name;
+    ph::SoundPrint print;
+  };
+  std::vector<Effect> effects;
+  const std::filesystem::path folder = std::filesystem::path(SCHOOLTRIP_TEST_SOURCE_ASSETS) / "sounds";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".sounds.json") == std::string::npos) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ph::Problems problems;
+    for (const ph::SoundSpec& sound : ph::parseSoundManifest(text, entry.path().string(), problems)) {
+      if (!sound.music) effects.push_back({sound.name, ph::soundPrint(ph::synthesizeSound(sound))});
+    }
+    EXPECT_TRUE(problems.empty()) << entry.path() << ": " << problems.front();
+  }
+  ASSERT_GE(effects.size(), 15u);
+  for (std::size_t a = 0; a < effects.size(); ++a) {
+    for (std::size_t b = a + 1; b < effects.size(); ++b) {
+      EXPECT_LT(ph::patternLikeness(effects[a].print, effects[b].print), ph::AlikePattern)
+          << effects[a].name << " sounds like " << effects[b].name;
+    }
+  }
 }
 
 }  // namespace
