@@ -21,6 +21,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
+#include "engine/render/OffscreenFrames.h"
 #include "engine/render/Snapshot.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
@@ -139,6 +140,15 @@ int runHeadless(const HeadlessOptions& options, std::istream& input, std::ostrea
   eng::setLogToStderr(false);
 
   eng::Director::getInstance()->setWinSize(options.windowSize);
+  std::unique_ptr<eng::OffscreenFrames> frames;
+  if (options.gl) {
+    std::string error;
+    frames = eng::OffscreenFrames::start(options.windowSize, error);
+    if (!frames) {
+      std::fprintf(stderr, "schooltrip: --gl: %s\n", error.c_str());
+      return ExitNoGLContext;
+    }
+  }
   auto recorder = std::make_unique<eng::RecordingAudio>();
   eng::RecordingAudio* audio = recorder.get();
   eng::AudioEngine::setInstance(std::move(recorder));

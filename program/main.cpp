@@ -39,6 +39,7 @@ int playHeadless(const automation::CommandLine& line) {
   options.assetsFolder = line.assetsFolder;
   options.ads = line.ads;
   options.rewardVideo = line.rewardVideo;
+  options.gl = line.gl;
   if (line.script == "-") {
     options.conversation = true;
     return automation::runHeadless(options, std::cin, std::cout);

@@ -176,4 +176,10 @@ void ActionManager::stepFrame(float dt) {
   m.sweep();
 }
 
+std::size_t ActionManager::getNumberOfRunningActions() const {
+  std::size_t n = 0;
+  for (const Running& r : _impl->running) n += r.live ? 1 : 0;
+  return n;
+}
+
 }  // namespace eng

@@ -25,6 +25,8 @@ class ActionManager {
   void removeAllActionsFromTarget(Node* target);
   Action* getActionByTag(int tag, const Node* target) const;
   std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+  // Every target's together (the frame-cost report).
+  std::size_t getNumberOfRunningActions() const;
   // Paused actions take no time; after resuming they count from the frame of the resume.
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);

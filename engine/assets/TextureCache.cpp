@@ -32,11 +32,19 @@ Image TextureCache::placeholderImage() {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-  if (Texture* known = find(name)) return known;
+  if (Texture* known = find(name)) {
+    known->setAtlasSet(_atlasSet);
+    return known;
+  }
   std::optional<std::string> path = AssetIndex::getInstance().find(name);
   if (path) {
     std::string error;
-    if (std::optional<Image> image = Image::tryLoad(*path, error)) return addImage(name, std::move(*image));
+    if (std::optional<Image> image = Image::tryLoad(*path, error)) {
+      Texture* texture =
+          Texture::createFromFile(name, *path, std::make_shared<const Image>(std::move(*image)));
+      _textures[name] = texture;
+      return texture;
+    }
     log("missing picture %s (%s: %s)", name.c_str(), path->c_str(), error.c_str());
   } else {
     log("missing picture %s", name.c_str());
@@ -60,5 +68,24 @@ Texture* TextureCache::find(const std::string& name) const {
 }
 
 void TextureCache::removeAll() { _textures.clear(); }
+
+void TextureCache::beginAtlasSet() {
+  ++_atlasSet;
+  for (auto it = _textures.begin(); it != _textures.end();) {
+    // The cache's own reference is the last one: no node, frame or animation shows it. A
+    // placeholder stays, so that its name is logged missing once, not once per screen.
+    if (it->second->getReferenceCount() == 1 && !it->second->isPlaceholder()) {
+      it = _textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::texturesOfSet(unsigned set, std::vector<Texture*>& out) const {
+  for (const auto& [name, texture] : _textures) {
+    if (texture->getAtlasSet() == set) out.push_back(texture.get());
+  }
+}
 
 }  // namespace eng

@@ -245,4 +245,10 @@ ActionManager& Scheduler::getActionManager() { return _impl->actions; }
 
 const FrameClock& Scheduler::getFrameClock() const { return _impl->clock; }
 
+std::size_t Scheduler::getTimerCount() const {
+  std::size_t n = 0;
+  for (const auto& t : _impl->timers) n += t->live ? 1 : 0;
+  return n;
+}
+
 }  // namespace eng

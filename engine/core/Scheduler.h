@@ -36,6 +36,8 @@ class Scheduler {
   // An unscheduled timer never fires again, even when that happens inside a callback.
   void unschedule(const std::string& key, Node* target);
   bool isScheduled(const std::string& key, const Node* target) const;
+  // Interval timers not yet ended (the frame-cost report).
+  std::size_t getTimerCount() const;
   // target->update(dt) every frame from the next one.
   void scheduleUpdate(Node* target, bool paused);
   void unscheduleUpdate(Node* target);

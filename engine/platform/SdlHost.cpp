@@ -17,6 +17,9 @@
 namespace eng {
 
 namespace {
+// How long the first frames go on before the window is fitted without knowing its borders.
+constexpr Uint64 BorderWaitMs = 100;
+
 // What GLView::create gives while the window is up; making it titles and shows the window.
 class WindowView final : public GLView {
  public:
@@ -68,6 +71,7 @@ SdlHost::SdlHost(HostOptions options) : _options(options) {}
 SdlHost::~SdlHost() {
   GLView::setMaker({});
   _window.reset();
+  if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 HostResult SdlHost::run(Application& app) {
@@ -106,6 +110,9 @@ bool SdlHost::startVideo() {
   } else {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
   }
+  // EGL from the start on X11, decided when video starts: otherwise SDL first makes a
+  // throw-away GLX context, which loads the software GL driver once more before the window.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     _error = SDL_GetError();
     return false;
@@ -122,14 +129,17 @@ bool SdlHost::startVideo() {
 }
 
 bool SdlHost::canShowWindow() {
-  if (!startVideo()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  // Video stays up for the window: starting it is most of the wait before the first frame.
+  if (_videoUp) return true;
+  _videoUp = startVideo();
+  return _videoUp;
 }
 
 std::optional<HostResult> SdlHost::open(Application& app) {
   _window = std::make_unique<Window>();
-  if (!startVideo()) return HostResult::NoDisplay;
+  if (!_videoUp && !startVideo()) return HostResult::NoDisplay;
+  // The window quits video when it goes.
+  _videoUp = false;
   _window->videoStarted = true;
   // Our renderer speaks GLES2 through EGL; ask SDL for the same path on X11 too.
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
@@ -172,14 +182,21 @@ void SdlHost::fitShownWindow() {
   SDL_ShowWindow(_window->window);
   if (_options.fullscreen) return;
   // A window manager frames the window once it is mapped; only then are the borders known.
-  for (int i = 0; i < 10; ++i) {
-    SDL_PumpEvents();
-    int top = 0;
-    if (SDL_GetWindowBordersSize(_window->window, &top, nullptr, nullptr, nullptr) == 0 && top > 0) {
-      break;
-    }
-    SDL_Delay(10);
-  }
+  // The first frames do not wait for it: the loop fits the window when they come (or when
+  // none do, as on a display without a window manager).
+  _fitPending = true;
+  _fitDeadline = SDL_GetTicks64() + BorderWaitMs;
+  fitToBorders();
+}
+
+void SdlHost::fitToBorders() {
+  if (!_fitPending) return;
+  SDL_PumpEvents();
+  int top = 0;
+  const bool framed =
+      SDL_GetWindowBordersSize(_window->window, &top, nullptr, nullptr, nullptr) == 0 && top > 0;
+  if (!framed && SDL_GetTicks64() < _fitDeadline) return;
+  _fitPending = false;
   int w = 0, h = 0;
   SDL_GetWindowSize(_window->window, &w, &h);
   PixelSize fitted = fitWindowToDisplay({w, h}, usableDisplaySize(_window->window));
@@ -187,7 +204,8 @@ void SdlHost::fitShownWindow() {
   // Centred with its frame: the window manager's own placement may leave the bottom off screen.
   SDL_Rect usable{};
   int display = SDL_GetWindowDisplayIndex(_window->window);
-  int top = 0, left = 0, bottom = 0, right = 0;
+  int left = 0, bottom = 0, right = 0;
+  top = 0;
   SDL_GetWindowBordersSize(_window->window, &top, &left, &bottom, &right);
   if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) == 0) {
     const int outerW = fitted.width + left + right, outerH = fitted.height + top + bottom;
@@ -273,6 +291,7 @@ void SdlHost::loop(Application& app) {
       _pacer.restart();
     }
     _wasAnimating = true;
+    fitToBorders();
     double dt = clampFrameTime(double(start - _lastFrame) / double(frequency));
     _lastFrame = start;
     director->mainLoop(static_cast<float>(dt));

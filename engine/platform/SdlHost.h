@@ -58,8 +58,10 @@ class SdlHost {
   void cancelTouches();
   // The drawable changed size: a new portrait view inside it, and the game's window with it.
   void resized();
-  // The window on screen for the first time: its borders are known now, and must fit too.
+  // The window on screen for the first time; fitted to the display with its borders as soon as
+  // the window manager has framed it (fitToBorders, from the frame loop), or a moment later.
   void fitShownWindow();
+  void fitToBorders();
   void toggleFullscreen();
   void setIcon();
   // A window point (SDL's, top-left) in view points; nullopt over the bars.
@@ -76,6 +78,10 @@ class SdlHost {
   bool _pausedMusic = false;
   bool _pausedEffects = false;
   bool _shown = false;
+  bool _fitPending = false;
+  uint64_t _fitDeadline = 0;
+  // Started by canShowWindow and not yet handed to a window.
+  bool _videoUp = false;
   bool _tooSmall = false;
   PixelRect _view;
   // The game's window size, in points: the first view's, kept while the game runs (its scenes

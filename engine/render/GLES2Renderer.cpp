@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -138,15 +139,17 @@ bool GLES2Renderer::ensureResources() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(MaxQuadsPerBatch) * 4 * sizeof(GpuVertex)),
                nullptr, GL_STREAM_DRAW);
   _textures = std::make_unique<detail::TextureStore>(_generation);
+  _textures->setDropOlderPagesAtOnce(_picturesOnly);
   _ready = true;
   return true;
 }
 
 void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear) {
   _drawCalls = 0;
+  _stats = {};
   if (!ensureResources()) return;
   _target = target;
-  _textures->collectGarbage();
+  _textures->beginFrame(TextureCache::getInstance().getAtlasSet());
   _baseFramebuffer = detail::currentFramebuffer();
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
@@ -154,6 +157,7 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
 
   // The origin is the window's: a render texture's picture starts at its own corner.
   _openLayers = _baseFramebuffer == 0 ? 0 : 1;
+  _topGroups = 0;
   applyViewport();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -188,9 +192,11 @@ void GLES2Renderer::render(const RenderQueue& queue, Size target, Color4B clear)
   _pass = Pass::Colour;
   _threshold = 1.0f;
   _batchTexture = 0;
+  _lastDrawnTexture = 0;
 
   for (const RenderCommand& command : queue.commands()) draw(command);
   flush();
+  _textures->endFrame();
   // A queue cut short (an exception in a visit, a bad node) must not leave GL state behind.
   while (!_groups.empty()) endGroup(255);
   _stencil.clear();
@@ -220,7 +226,10 @@ void GLES2Renderer::draw(const RenderCommand& command) {
 
 void GLES2Renderer::addQuad(const RenderCommand& command) {
   if (_pass == Pass::Skip) return;
-  const detail::TexturePlacement at = _textures->place(command.texture, _batchTexture);
+  // A cross-fade is the incoming scene's group, then the outgoing one's: in a later group the
+  // outgoing screen's pictures stay where they are rather than crowd the new screen's page.
+  const bool outgoing = !_groups.empty() && _topGroups > 1;
+  const detail::TexturePlacement at = _textures->place(command.texture, _batchTexture, outgoing);
   if (!_vertices.empty() && (at.glName != _batchTexture || command.blend != _batchBlend)) {
     flush();
   }
@@ -240,13 +249,18 @@ void GLES2Renderer::appendQuad(const detail::TexturePlacement& at, const Vertex 
 
 void GLES2Renderer::flush() {
   if (_vertices.empty()) return;
+  // Uploads bind textures of their own in between: bind every time, count the changes.
   glBindTexture(GL_TEXTURE_2D, _batchTexture);
+  if (_batchTexture != _lastDrawnTexture) ++_stats.textureBinds;
+  _lastDrawnTexture = _batchTexture;
+  _stats.quads += int(_vertices.size() / 4);
   const BlendFactors& blend = BlendTable[size_t(_batchBlend)];
   glBlendFunc(blend.source, blend.destination);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(_vertices.size() * sizeof(GpuVertex)),
                   _vertices.data());
   glDrawElements(GL_TRIANGLES, GLsizei(_vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++_drawCalls;
+  _stats.drawCalls = _drawCalls;
   _vertices.clear();
 }
 
@@ -382,6 +396,7 @@ void GLES2Renderer::applyViewport() {
 
 void GLES2Renderer::beginGroup() {
   flush();
+  if (_groups.empty()) ++_topGroups;
   const size_t depth = _groups.size();
   const int width = int(std::lround(_target.width)), height = int(std::lround(_target.height));
   if (_layers.size() <= depth) _layers.push_back(std::make_unique<detail::Framebuffer>());

@@ -22,6 +22,7 @@ class GLES2Renderer final : public Renderer {
 
   void render(const RenderQueue& queue, Size target, Color4B clear = {0, 0, 0, 255}) override;
   int lastDrawCalls() const override { return _drawCalls; }
+  RenderStats lastStats() const override { return _stats; }
   // Where the window's picture goes in its drawable, in pixels from the bottom-left (a view
   // with bars around it, maybe larger or smaller than the target, which is scaled to fit);
   // a width of 0 is the target's own size at the corner. Pictures drawn off screen (layers,
@@ -32,6 +33,8 @@ class GLES2Renderer final : public Renderer {
     _viewport[2] = width;
     _viewport[3] = height;
   }
+  // A renderer that draws pictures now and then, not frames: see TextureStore.
+  void setDrawsPicturesOnly(bool only) { _picturesOnly = only; }
   // Waits until the GPU has finished what was drawn (frame timing without a buffer swap).
   void finish();
 
@@ -42,6 +45,8 @@ class GLES2Renderer final : public Renderer {
   unsigned generation() const { return _generation; }
   // Atlas pages in use (the frame-cost report).
   std::size_t atlasPages() const { return _textures ? _textures->pageCount() : 0; }
+  // Pictures too big for a page, each in a texture of its own.
+  std::size_t ownTextures() const { return _textures ? _textures->ownTextureCount() : 0; }
 
  private:
   struct GpuVertex {
@@ -82,6 +87,7 @@ class GLES2Renderer final : public Renderer {
   int activeStencilLevels() const;
 
   unsigned _generation = 0;
+  bool _picturesOnly = false;
   bool _ready = false;
   bool _broken = false;
   std::unique_ptr<detail::TextureStore> _textures;
@@ -96,6 +102,8 @@ class GLES2Renderer final : public Renderer {
   // Per frame.
   Size _target;
   int _drawCalls = 0;
+  RenderStats _stats;
+  unsigned _lastDrawnTexture = 0;
   int _stencilBits = 0;
   std::vector<GpuVertex> _vertices;
   unsigned _batchTexture = 0;
@@ -105,6 +113,8 @@ class GLES2Renderer final : public Renderer {
   std::vector<StencilLevel> _stencil;
   std::vector<Rect> _scissors;
   std::vector<Group> _groups;
+  // Groups begun at the top level this frame.
+  int _topGroups = 0;
   std::vector<std::unique_ptr<detail::Framebuffer>> _layers;
   unsigned _baseFramebuffer = 0;
 };

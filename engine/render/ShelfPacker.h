@@ -16,6 +16,10 @@ class ShelfPacker {
   // A free spot for a w x h rectangle, or nullopt when the page has no room left.
   std::optional<Spot> insert(int w, int h);
   void reset() { _shelves.clear(); _top = 0; }
+  // Rows taken from the top of the page by the shelves so far.
+  int usedHeight() const { return _top; }
+  // More rows at the bottom of the page; what is placed stays where it is.
+  void grow(int height) { _height = height > _height ? height : _height; }
   int width() const { return _width; }
   int height() const { return _height; }
 

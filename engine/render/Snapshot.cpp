@@ -57,7 +57,11 @@ bool Snapshot::ownContextCurrent(std::string& error) {
   if (!_context && _contextError.empty()) {
     _context = _makeContext(_contextError);
     if (!_context && _contextError.empty()) _contextError = "the driver gave no reason";
-    if (_context) _renderer = std::make_unique<GLES2Renderer>();
+    if (_context) {
+      _renderer = std::make_unique<GLES2Renderer>();
+      // Without a window it draws only the pictures asked for, screens apart.
+      _renderer->setDrawsPicturesOnly(true);
+    }
   }
   if (!_context) {
     error = "no off-screen GL context: " + _contextError;
@@ -101,6 +105,7 @@ std::optional<Image> Snapshot::drawNode(Node* node, int width, int height, Color
   RenderTexture* target = prepare(width, height, renderer, error);
   if (!target) return std::nullopt;
   target->visit(*renderer, node, clear);
+  _lastStats = renderer->lastStats();
   return target->readPixels();
 }
 
@@ -110,6 +115,7 @@ std::optional<Image> Snapshot::drawQueue(const RenderQueue& queue, int width, in
   RenderTexture* target = prepare(width, height, renderer, error);
   if (!target) return std::nullopt;
   target->render(*renderer, queue, clear);
+  _lastStats = renderer->lastStats();
   return target->readPixels();
 }
 

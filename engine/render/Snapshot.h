@@ -12,13 +12,13 @@
 #include "engine/assets/Image.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/RenderQueue.h"
 
 namespace eng {
 
 class GLES2Renderer;
 class Node;
 class OffscreenContext;
-class RenderQueue;
 class RenderTexture;
 class Renderer;
 
@@ -47,6 +47,8 @@ class Snapshot {
   // `scene` (the running one, say; null draws nothing) as a window of `windowSize` points shows
   // it, over the window's black.
   std::optional<Image> drawScene(Node* scene, Size windowSize, std::string& error);
+  // The GPU figures of the last picture drawn; all 0 before the first.
+  const RenderStats& lastStats() const { return _lastStats; }
 
   // Lets go of the context of its own, its renderer and its target while the driver is still
   // whole, so that the driver's worker threads end: a program about to exit calls it (the leak
@@ -68,6 +70,7 @@ class Snapshot {
   // Kept between pictures of one size, so a script taking many shots makes one target.
   RefPtr<RenderTexture> _target;
   bool _targetInOwnContext = false;
+  RenderStats _lastStats;
 };
 
 }  // namespace eng

@@ -1,8 +1,27 @@
 #include "engine/scene/RenderQueue.h"
 
+#include "engine/assets/Texture.h"
+
 namespace eng {
 
+namespace {
+
+// Premultiplied throughout: a corner of all zeros adds nothing in either blend mode.
+bool cornerIsBlank(const Vertex& v) { return (v.r | v.g | v.b | v.a) == 0; }
+
+}  // namespace
+
+bool RenderQueue::drawsNothing(const Texture* texture, const Vertex (&v)[4]) {
+  if (texture && texture->isFullyTransparent()) return true;
+  return cornerIsBlank(v[0]) && cornerIsBlank(v[1]) && cornerIsBlank(v[2]) && cornerIsBlank(v[3]);
+}
+
 void RenderQueue::addQuad(Texture* texture, const Vertex (&v)[4], BlendMode blend) {
+  // A mask's quads shape the stencil whatever they show (a threshold of 1 keeps them whole).
+  if (_openMasks == 0 && drawsNothing(texture, v)) {
+    ++_dropped;
+    return;
+  }
   RenderCommand& c = _commands.emplace_back();
   c.kind = RenderCommand::Kind::Quad;
   c.texture = texture;
@@ -11,6 +30,8 @@ void RenderQueue::addQuad(Texture* texture, const Vertex (&v)[4], BlendMode blen
 }
 
 void RenderQueue::beginStencil(float alphaThreshold, bool inverted) {
+  _masks.push_back(true);
+  ++_openMasks;
   RenderCommand& c = _commands.emplace_back();
   c.kind = RenderCommand::Kind::StencilBegin;
   c.alphaThreshold = alphaThreshold;
@@ -18,10 +39,28 @@ void RenderQueue::beginStencil(float alphaThreshold, bool inverted) {
 }
 
 void RenderQueue::beginStencilContent() {
+  closeMask();
   _commands.emplace_back().kind = RenderCommand::Kind::StencilContent;
 }
 
-void RenderQueue::endStencil() { _commands.emplace_back().kind = RenderCommand::Kind::StencilEnd; }
+void RenderQueue::endStencil() {
+  closeMask();
+  if (!_masks.empty()) _masks.pop_back();
+  _commands.emplace_back().kind = RenderCommand::Kind::StencilEnd;
+}
+
+void RenderQueue::closeMask() {
+  if (_masks.empty() || !_masks.back()) return;
+  _masks.back() = false;
+  --_openMasks;
+}
+
+void RenderQueue::clear() {
+  _commands.clear();
+  _masks.clear();
+  _openMasks = 0;
+  _dropped = 0;
+}
 
 void RenderQueue::pushScissor(const Rect& windowRect) {
   RenderCommand& c = _commands.emplace_back();

@@ -56,11 +56,31 @@ class RenderQueue {
 
   const std::vector<RenderCommand>& commands() const { return _commands; }
   // Keeps capacity so a steady frame allocates nothing.
-  void clear() { _commands.clear(); }
+  void clear();
   std::size_t quadCount() const;
+  // Quads left out since the last clear because they would draw nothing.
+  std::size_t droppedQuads() const { return _dropped; }
+
+  // A quad of a fully transparent picture, or with every corner's colour and alpha at 0,
+  // leaves no trace in the picture: outside a stencil mask it never enters the queue.
+  static bool drawsNothing(const Texture* texture, const Vertex (&v)[4]);
 
  private:
+  // The innermost stencil is still taking its mask (not yet its content).
+  void closeMask();
+
   std::vector<RenderCommand> _commands;
+  // One entry per open stencil: true while it takes its mask.
+  std::vector<bool> _masks;
+  int _openMasks = 0;
+  std::size_t _dropped = 0;
+};
+
+// What one render() cost the GPU: the frame-cost figures of benchmarks and play scripts.
+struct RenderStats {
+  int drawCalls = 0;
+  int quads = 0;         // quads drawn, layer composites included
+  int textureBinds = 0;  // changes of the bound texture
 };
 
 // Draws a queue. The GLES2 renderer and the null renderer implement it.
@@ -71,12 +91,18 @@ class Renderer {
   virtual void render(const RenderQueue& queue, Size target, Color4B clear = {0, 0, 0, 255}) = 0;
   // Draw calls issued by the last render() (benchmarks and the frame-cost report).
   virtual int lastDrawCalls() const = 0;
+  // The figures of the last render(); all 0 for a renderer that draws nothing.
+  virtual RenderStats lastStats() const { return {lastDrawCalls(), 0, 0}; }
+  // False for a renderer that only takes the queue (headless frames).
+  virtual bool drawsPixels() const { return true; }
 };
 
 class NullRenderer final : public Renderer {
  public:
   void render(const RenderQueue&, Size, Color4B) override {}
   int lastDrawCalls() const override { return 0; }
+  RenderStats lastStats() const override { return {}; }
+  bool drawsPixels() const override { return false; }
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 #include "game/app/RewardRefresh.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -57,6 +58,8 @@ GameBGLayer* GameScene::getBGLayer() const { return _bgLayer.get(); }
 MenuLayer* GameScene::getMenuLayer() const { return _menuLayer.get(); }
 
 void GameScene::initRoomContent() {
+  // The house's pictures share atlas pages of their own; the last house's go once undrawn.
+  eng::TextureCache::getInstance().beginAtlasSet();
   const HouseEntry* house = HouseTable::find(_houseIndex);
   if (!house) {
     eng::log("GameScene: there is no house %d; the map is shown instead", _houseIndex);

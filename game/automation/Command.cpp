@@ -27,7 +27,7 @@ constexpr CommandEntry Commands[] = {
     {"expect", CommandKind::Expect, 1, 4},  {"mark", CommandKind::Mark, 0, 0},
     {"dump", CommandKind::Dump, 0, 1},      {"data", CommandKind::Data, 0, 0},
     {"shot", CommandKind::Shot, 1, 1},      {"echo", CommandKind::Echo, 0, -1},
-    {"monkey", CommandKind::Monkey, 1, 2},
+    {"monkey", CommandKind::Monkey, 1, 2},  {"stats", CommandKind::Stats, 0, 0},
 };
 
 // Keys by name; the back key is the engine's, the others keep the desktop host's own codes.

@@ -12,7 +12,7 @@ namespace automation {
 
 enum class CommandKind {
   Wait, Frames, Down, Move, Up, Cancel, Tap, Hold, Drag, Key, AppBackground, AppForeground,
-  CallBanner, CallReward, Expect, Mark, Dump, Data, Shot, Echo, Monkey,
+  CallBanner, CallReward, Expect, Mark, Dump, Data, Shot, Echo, Monkey, Stats,
 };
 
 enum class ExpectKind {

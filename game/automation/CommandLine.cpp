@@ -24,6 +24,7 @@ struct Flag {
 constexpr Flag Flags[] = {
     {"--fullscreen", &CommandLine::fullscreen, true}, {"--mute", &CommandLine::mute, true},
     {"--no-ads", &CommandLine::ads, false},           {"--headless", &CommandLine::headless, true},
+    {"--gl", &CommandLine::gl, true},
     {"--help", &CommandLine::help, true},             {"--version", &CommandLine::version, true},
     {"-h", &CommandLine::help, true},                 {"-v", &CommandLine::version, true},
 };
@@ -43,6 +44,7 @@ constexpr OptionHelp OptionHelps[] = {
     {"--reward-video on|off", "whether the stand-in reports a reward video ready (default on)"},
     {"--headless", "run without a window; needs --script"},
     {"--script FILE|-", "the play script to run headless (- reads standard input)"},
+    {"--gl", "headless: draw every frame through the real renderer, off screen"},
     {"-h, --help", "print this help and exit"},
     {"-v, --version", "print the version and exit"},
 };
@@ -165,6 +167,10 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
   if (line.help || line.version) return line;
   if (!line.script.empty() && !line.headless) {
     error = "--script runs only with --headless";
+    return std::nullopt;
+  }
+  if (line.gl && !line.headless) {
+    error = "--gl runs only with --headless";
     return std::nullopt;
   }
   if (line.headless && line.script.empty()) {

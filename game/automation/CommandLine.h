@@ -18,6 +18,8 @@ struct CommandLine {
   bool ads = true;
   bool rewardVideo = true;
   bool headless = false;
+  // Headless frames drawn through the real renderer into an offscreen target.
+  bool gl = false;
   std::string script;  // a file, or "-" for standard input
   bool help = false;
   bool version = false;
@@ -25,7 +27,8 @@ struct CommandLine {
 
 inline constexpr const char* Usage =
     "usage: schooltrip [--size WxH] [--fullscreen] [--mute] [--seed N] [--assets DIR] "
-    "[--no-ads] [--reward-video on|off] [--headless] [--script FILE|-] [--help] [--version]";
+    "[--no-ads] [--reward-video on|off] [--headless] [--script FILE|-] [--gl] [--help] "
+    "[--version]";
 
 // What --help prints: the usage line, then one line for each option.
 std::string helpText();

@@ -2,8 +2,11 @@
 
 #include <exception>
 
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AllocationCount.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/input/KeyCode.h"
 #include "engine/render/Snapshot.h"
 #include "engine/scene/Scene.h"
@@ -21,6 +24,13 @@ eng::Director* director() { return eng::Director::getInstance(); }
 
 // The pause before a drag starts moving, so the game sees a press before the slide.
 constexpr int DragSettleFrames = 9;
+
+std::size_t nodesUnder(const eng::Node* node) {
+  if (!node) return 0;
+  std::size_t n = 1;
+  for (const eng::Node* child : node->getChildren()) n += nodesUnder(child);
+  return n;
+}
 
 }  // namespace
 
@@ -66,7 +76,12 @@ std::optional<eng::Vec2> ScriptRunner::pointOf(const Target& t, Outcome& error) 
 void ScriptRunner::advance(long long frames) {
   for (long long i = 0; i < frames; ++i) {
     // While the phone shows another app the clock runs on but the game sees no frame.
-    if (!_background) director()->mainLoop(eng::Director::FrameTime);
+    if (!_background) {
+      const std::uint64_t before = eng::allocationsOnThisThread();
+      director()->mainLoop(eng::Director::FrameTime);
+      _frameAllocations = eng::allocationsOnThisThread() - before;
+      if (director()->getRenderer()->drawsPixels()) _drawn = director()->getRenderer()->lastStats();
+    }
     _log.setFrame(++_frame);
   }
 }
@@ -211,10 +226,30 @@ ScriptRunner::Outcome ScriptRunner::shot(const Command& c) {
   std::string error;
   auto image = eng::Snapshot::shared().drawScene(scene(), director()->getWinSize(), error);
   if (!image) return "shot: no picture drawn: " + error;
+  // With a real renderer the figures are its frames', not the shot's.
+  if (!director()->getRenderer()->drawsPixels()) _drawn = eng::Snapshot::shared().lastStats();
   if (!image->save(c.text)) {
     return "shot: cannot write " + c.text + (reason.empty() ? "" : " (" + reason + ")");
   }
   return "";
+}
+
+Json ScriptRunner::stats() const {
+  Json j;
+  j["frames"] = director()->getTotalFrames();
+  j["drawCalls"] = _drawn.drawCalls;
+  j["quads"] = _drawn.quads;
+  j["textureBinds"] = _drawn.textureBinds;
+  // Null where the program counts no allocations (a test's own build of the runner).
+  if (eng::isCountingAllocations()) {
+    j["allocations"] = _frameAllocations;
+  } else {
+    j["allocations"] = nullptr;
+  }
+  j["actions"] = director()->getActionManager()->getNumberOfRunningActions();
+  j["timers"] = director()->getScheduler()->getTimerCount();
+  j["nodes"] = nodesUnder(scene());
+  return j;
 }
 
 void ScriptRunner::runMonkey(int events, int maxPauseFrames) {
@@ -298,6 +333,9 @@ ScriptRunner::Outcome ScriptRunner::run(const Command& c) {
       return "";
     case CommandKind::Monkey:
       runMonkey(c.count, c.frames);
+      return "";
+    case CommandKind::Stats:
+      _log.report("stats", jsonLine(stats()));
       return "";
   }
   return "";

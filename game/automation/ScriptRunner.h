@@ -4,12 +4,14 @@
 // drives small scenes in tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/scene/RenderQueue.h"
 #include "game/automation/Command.h"
 #include "game/automation/JsonText.h"
 #include "game/automation/Monkey.h"
@@ -59,6 +61,7 @@ class ScriptRunner {
   Outcome expect(const Command& c);
   Outcome dump(const Command& c);
   Outcome shot(const Command& c);
+  Json stats() const;
   void runMonkey(int events, int maxPauseFrames);
 
   void advance(long long frames);
@@ -82,6 +85,9 @@ class ScriptRunner {
   eng::Vec2 _touchPoint;
   bool _failed = false;
   bool _errored = false;
+  // The last frame drawn through a real renderer (every frame with one, else the last shot).
+  eng::RenderStats _drawn;
+  std::uint64_t _frameAllocations = 0;
 };
 
 }  // namespace automation

@@ -97,3 +97,33 @@ TEST_F(TextureCacheTest, RegisteredPixelsReplaceTheNameAndOutliveRemoveAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextureCacheScreens, ANewScreenLetsGoWhatNothingHoldsButKeepsPlaceholders) {
+  auto& cache = eng::TextureCache::getInstance();
+  cache.removeAll();
+  assets_test::LogCapture log;
+  eng::RefPtr<eng::Texture> held(cache.addImage("held.png", eng::Image(2, 2, {1, 1, 1, 255})));
+  cache.addImage("loose.png", eng::Image(2, 2, {2, 2, 2, 255}));
+  cache.addImage("gone.png");
+  eng::AutoreleasePool::drain();
+  const unsigned before = cache.getAtlasSet();
+  cache.beginAtlasSet();
+  EXPECT_EQ(cache.getAtlasSet(), before + 1);
+  EXPECT_EQ(cache.find("held.png"), held.get());
+  EXPECT_EQ(cache.find("loose.png"), nullptr);
+  ASSERT_NE(cache.find("gone.png"), nullptr);
+  // Asked for again: it belongs to the new screen, and the missing name is not logged twice.
+  EXPECT_EQ(held->getAtlasSet(), before);
+  cache.addImage("held.png");
+  cache.addImage("gone.png");
+  EXPECT_EQ(held->getAtlasSet(), before + 1);
+  EXPECT_EQ(log.lines().size(), 1u);
+  std::vector<eng::Texture*> ofScreen;
+  cache.texturesOfSet(before + 1, ofScreen);
+  EXPECT_EQ(ofScreen.size(), 2u);
+  cache.removeAll();
+}
+
+}  // namespace

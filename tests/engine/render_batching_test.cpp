@@ -43,7 +43,8 @@ TEST_F(RenderBatching, ManySpritesFromFewSmallPicturesDrawInFewCalls) {
 TEST_F(RenderBatching, StateChangesSplitBatches) {
   auto a = makeTexture("a", Image(8, 8, {255, 0, 0, 255}));
   auto b = makeTexture("b", Image(8, 8, {0, 255, 0, 255}));
-  auto big = makeTexture("big", Image(600, 20, {0, 0, 255, 255}));
+  // Wider than any atlas page: a texture of its own.
+  auto big = makeTexture("big", Image(eng::detail::TextureStore::PageSide + 4, 20, {0, 0, 255, 255}));
   struct Case {
     const char* what;
     void (*build)(RenderQueue&, Texture*, Texture*, Texture*);

@@ -21,8 +21,10 @@ using Kind = RenderCommand::Kind;
 
 namespace {
 
+// Opaque: a fully transparent picture draws nothing and never reaches the queue.
 RefPtr<Texture> picture(const char* name, int w, int h) {
-  return RefPtr<Texture>(Texture::create(name, std::make_shared<const Image>(Image(w, h))));
+  return RefPtr<Texture>(
+      Texture::create(name, std::make_shared<const Image>(Image(w, h, {90, 90, 90, 255}))));
 }
 
 class SceneDrawing : public enginetest::EngineFixture {
@@ -126,6 +128,66 @@ TEST_F(SceneDrawing, SpriteOpacityIsPremultipliedAndBlendCarried) {
   EXPECT_EQ(c.v[3].r, 100);
   EXPECT_EQ(c.v[3].g, 50);
   EXPECT_EQ(c.v[3].b, 0);
+}
+
+TEST_F(SceneDrawing, QuadsThatDrawNothingNeverReachTheQueue) {
+  RefPtr<Texture> clear(Texture::create("touch.png", std::make_shared<const Image>(Image(8, 8))));
+  RefPtr<Texture> solid = picture("solid.png", 8, 8);
+  ASSERT_TRUE(clear->isFullyTransparent());
+  ASSERT_FALSE(solid->isFullyTransparent());
+  struct Case {
+    const char* what;
+    void (*build)(Node* root, Texture* clear, Texture* solid);
+    std::size_t quads;
+  };
+  const Case cases[] = {
+      {"a touch area of a fully transparent picture",
+       [](Node* root, Texture* clear, Texture*) { root->addChild(Sprite::createWithTexture(clear)); },
+       0},
+      {"a sprite at opacity 0",
+       [](Node* root, Texture*, Texture* solid) {
+         Sprite* s = Sprite::createWithTexture(solid);
+         s->setOpacity(0);
+         root->addChild(s);
+       },
+       0},
+      {"the child of a faded-out parent",
+       [](Node* root, Texture*, Texture* solid) {
+         Node* parent = Node::create();
+         parent->setOpacity(0);
+         parent->addChild(Sprite::createWithTexture(solid));
+         root->addChild(parent);
+       },
+       0},
+      {"an additive sprite at opacity 0",
+       [](Node* root, Texture*, Texture* solid) {
+         Sprite* s = Sprite::createWithTexture(solid);
+         s->setBlendMode(BlendMode::Additive);
+         s->setOpacity(0);
+         root->addChild(s);
+       },
+       0},
+      {"a faint sprite still draws",
+       [](Node* root, Texture*, Texture* solid) {
+         Sprite* s = Sprite::createWithTexture(solid);
+         s->setOpacity(1);
+         root->addChild(s);
+       },
+       1},
+      // A mask shapes the stencil whatever it shows.
+      {"a transparent stencil around a drawn child",
+       [](Node* root, Texture* clear, Texture* solid) {
+         ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(clear));
+         clip->addChild(Sprite::createWithTexture(solid));
+         root->addChild(clip);
+       },
+       2},
+  };
+  for (const Case& c : cases) {
+    scene()->removeAllChildren();
+    c.build(scene(), clear.get(), solid.get());
+    EXPECT_EQ(drawn().quadCount(), c.quads) << c.what;
+  }
 }
 
 TEST_F(SceneDrawing, NineSliceKeepsCornersAndStretchesTheMiddle) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -153,6 +154,97 @@ TEST(PlayProgram, ShotWritesAPictureOfTheWindowSize) {
   EXPECT_NE(unwritable.out.find("error line 1: shot: cannot write /nonexistent-folder/x.png ("),
             std::string::npos)
       << unwritable.out;
+}
+
+// The `stats` lines of a run, in order.
+std::vector<nlohmann::json> statsOf(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  for (const std::string& l : linesOf(out)) {
+    const std::size_t at = l.find(" stats ");
+    if (at != std::string::npos) lines.push_back(nlohmann::json::parse(l.substr(at + 7)));
+  }
+  return lines;
+}
+
+std::string scenario(const std::string& name) {
+  std::ifstream in(std::string(SCHOOLTRIP_SCENARIOS) + "/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(PlayProgram, StatsCarriesEveryKeyWithFiguresOfWhatWasDrawn) {
+  ProgramRun run = runScript(scenario("stats_figures.play"));
+  if (run.exitCode == 2 && run.out.find("no off-screen GL context") != std::string::npos) {
+    GTEST_SKIP() << "no offscreen GL context on this machine: " << run.out;
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  const std::vector<nlohmann::json> stats = statsOf(run.out);
+  ASSERT_EQ(stats.size(), 4u) << run.out;
+  for (const nlohmann::json& s : stats) {
+    for (const char* key : {"frames", "drawCalls", "quads", "textureBinds", "allocations",
+                            "actions", "timers", "nodes"}) {
+      ASSERT_TRUE(s.contains(key)) << key << " in " << s.dump();
+      EXPECT_TRUE(s[key].is_number_integer() && s[key] >= 0) << key << " in " << s.dump();
+    }
+    // A texture is bound for a draw call only when it changes.
+    EXPECT_LE(s["textureBinds"], s["drawCalls"]) << s.dump();
+    EXPECT_LE(s["drawCalls"], s["quads"]) << s.dump();
+  }
+  // Nothing drawn through a real renderer yet: headless frames draw only for shots.
+  EXPECT_EQ(stats[0]["frames"], 0);
+  EXPECT_EQ(stats[0]["drawCalls"], 0);
+  EXPECT_EQ(stats[1]["frames"], 60);
+  EXPECT_EQ(stats[1]["drawCalls"], 0);
+  EXPECT_GE(stats[1]["nodes"], 1);
+  // The shot's figures: the logo screen is one picture or a few.
+  EXPECT_GE(stats[2]["drawCalls"], 1);
+  EXPECT_GE(stats[2]["textureBinds"], 1);
+  // The map has its car, its stations and the menu.
+  EXPECT_GT(stats[3]["nodes"], stats[1]["nodes"]);
+  EXPECT_GT(stats[3]["frames"], stats[2]["frames"]);
+  EXPECT_GE(stats[3]["actions"], 1);
+  // The shot stays the last frame drawn until another is.
+  EXPECT_EQ(stats[3]["drawCalls"], stats[2]["drawCalls"]);
+}
+
+// Draw calls are fixed by what a screen shows and how its pictures share pages, not by the
+// machine: the renderer's batching keeps every supermarket screen and the map within budget.
+TEST(PlayProgram, GlFramesOfTheSupermarketChainStayWithinTheDrawCallBudget) {
+  constexpr int Budget = 8;
+  std::string script;
+  std::istringstream chain(scenario("supermarket_chain.play"));
+  // The chain's shots are taken mid-play on each screen: the figures are read there instead,
+  // and on the map where the chain checks the car, as it reaches the map and as it comes back.
+  // A small window costs the software GL little; the car's place in it is not the chain's.
+  for (std::string line; std::getline(chain, line);) {
+    const bool shot = line.rfind("shot ", 0) == 0;
+    const bool car = line.rfind("expect xiaochehoumian at", 0) == 0;
+    script += shot || car ? "stats\n" : line + "\n";
+  }
+  ProgramRun run = runScript(script, "--gl --size 192x256");
+  if (run.exitCode == 3) GTEST_SKIP() << "no offscreen GL context on this machine";
+  ASSERT_EQ(run.exitCode, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+  const std::vector<nlohmann::json> stats = statsOf(run.out);
+  ASSERT_EQ(stats.size(), 6u);
+  for (const nlohmann::json& s : stats) {
+    EXPECT_GE(s["drawCalls"], 1) << s.dump();
+    EXPECT_LE(s["drawCalls"], Budget) << s.dump();
+  }
+}
+
+TEST(PlayProgram, GlWithoutAnyContextIsOneLineAndExitThree) {
+  fs::path err = scratch() / "err.txt";
+  // Mesa finds no driver at all here.
+  const std::string command = "LIBGL_DRIVERS_PATH=/nonexistent TMPDIR='" + scratch().string() +
+                              "' " + SCHOOLTRIP_PROGRAM + " --headless --gl --script - < /dev/null 2> " +
+                              err.string() + " > /dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int ours = 0;
+  for (const std::string& l : linesOf(text)) ours += l.rfind("schooltrip:", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(ours, 1) << text;
 }
 
 TEST(PlayProgram, ExitCodesAndTheLinesThatExplainThem) {
