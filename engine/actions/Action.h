@@ -42,6 +42,9 @@ class Action : public Ref {
   // then on what follows in that step no longer reaches the node.
   friend class ActionManager;
   void forgetTarget() { _target = nullptr; }
+  // The manager running this action and its entry there, so finding it costs no search.
+  const void* _manager = nullptr;
+  unsigned _managerEntry = 0;
 };
 
 // An action with a duration; zero or negative durations complete on their first step.

@@ -1,7 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -12,60 +12,230 @@
 namespace eng {
 
 namespace {
-struct Running {
-  Action* action;            // retained while live
-  Node* target;              // identity only; `alive` says whether it still exists
-  WeakRef<Node> alive;
-  FrameClock::Frame start;   // time counts from this frame
-  bool paused;
-  bool live;
 
-  bool isFor(const Node* t) const { return live && target == t; }
+using Index = std::uint32_t;
+constexpr Index None = ~Index(0);
+constexpr Index PrefetchAhead = 8;
+
+// One running action. The array keeps the order actions were added in, which is the order a
+// frame steps them; entries that end are marked and swept out in one pass later.
+struct Running {
+  Action* action;           // retained while live
+  Index target;             // its target's record
+  Index next;               // the target's next entry, in the order added
+  FrameClock::Frame start;  // time counts from this frame
+  bool live;
 };
+
+// What the manager knows of one target with running actions: its chain of entries and whether
+// it is paused. Records are reused once a target has nothing left running.
+struct TargetRecord {
+  Node* node = nullptr;  // a node ends its records when it is destroyed
+  Index head = None, tail = None;
+  Index liveCount = 0;
+  bool paused = false;
+};
+
+// Open addressing from a target to its record; never shrinks, so steady frames that start and
+// end actions on the same few targets allocate nothing.
+class TargetTable {
+ public:
+  Index find(const Node* key) const {
+    if (_slots.empty()) return None;
+    for (std::size_t i = home(key);; i = (i + 1) & mask()) {
+      if (!_slots[i].key) return None;
+      if (_slots[i].key == key) return _slots[i].value;
+    }
+  }
+  void insert(const Node* key, Index value) {
+    if ((_count + 1) * 2 > _slots.size()) grow();
+    std::size_t i = home(key);
+    while (_slots[i].key) i = (i + 1) & mask();
+    _slots[i] = {key, value};
+    ++_count;
+  }
+  void erase(const Node* key) {
+    if (_slots.empty()) return;
+    std::size_t i = home(key);
+    while (_slots[i].key != key) {
+      if (!_slots[i].key) return;
+      i = (i + 1) & mask();
+    }
+    // Backward shift: later members of the probe run move up so lookups never meet a hole.
+    for (std::size_t j = (i + 1) & mask(); _slots[j].key; j = (j + 1) & mask()) {
+      const std::size_t h = home(_slots[j].key);
+      const bool between = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+      if (between) continue;
+      _slots[i] = _slots[j];
+      i = j;
+    }
+    _slots[i] = {};
+    --_count;
+  }
+
+ private:
+  struct Slot {
+    const Node* key = nullptr;
+    Index value = None;
+  };
+  std::size_t mask() const { return _slots.size() - 1; }
+  std::size_t home(const Node* key) const {
+    auto h = std::uint64_t(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+    return std::size_t(h >> 20) & mask();
+  }
+  void grow() {
+    std::vector<Slot> old = std::move(_slots);
+    _slots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    _count = 0;
+    for (const Slot& s : old)
+      if (s.key) insert(s.key, s.value);
+  }
+  std::vector<Slot> _slots;
+  std::size_t _count = 0;
+};
+
 }  // namespace
 
 struct ActionManager::Impl {
   FrameClock ownClock;
   FrameClock* clock;
-  // In the order added; entries that end are marked and swept when no step is under way.
   std::vector<Running> running;
+  std::vector<TargetRecord> targets;
+  std::vector<Index> freeTargets;
+  TargetTable byNode;
+  std::size_t dead = 0;  // entries marked but not yet swept
   int stepping = 0;
-  bool swept = true;
 
   explicit Impl(FrameClock* c) : clock(c ? c : &ownClock) {}
 
-  void drop(Running& r) {
-    if (!r.live) return;
-    r.live = false;
-    swept = false;
-    r.action->release();
+  // The record of a target with live actions, or None.
+  Index recordOf(const Node* node) const { return byNode.find(node); }
+
+  Index newRecord(Node* node, bool paused) {
+    Index t;
+    if (!freeTargets.empty()) {
+      t = freeTargets.back();
+      freeTargets.pop_back();
+    } else {
+      t = Index(targets.size());
+      targets.emplace_back();
+    }
+    TargetRecord& r = targets[t];
+    r.node = node;
+    r.head = r.tail = None;
+    r.liveCount = 0;
+    r.paused = paused;
+    byNode.insert(node, t);
+    return t;
   }
 
-  void remove(Running& r) {
-    if (!r.live) return;
-    r.action->forgetTarget();
-    drop(r);
+  void releaseRecord(Index t) {
+    TargetRecord& r = targets[t];
+    byNode.erase(r.node);
+    r.node = nullptr;
+    r.head = r.tail = None;
+    freeTargets.push_back(t);
   }
 
-  void sweep() {
-    if (swept || stepping > 0) return;
-    running.erase(std::remove_if(running.begin(), running.end(),
-                                 [](const Running& r) { return !r.live; }),
-                  running.end());
-    swept = true;
+  // Ends an entry: the action is released (which may destroy it and, through what it holds,
+  // other nodes that remove their own actions here), so nothing is held by reference across.
+  void drop(Index i) {
+    Running& e = running[i];
+    if (!e.live) return;
+    e.live = false;
+    ++dead;
+    Action* action = e.action;
+    const Index t = e.target;
+    if (action->_manager == this) action->_manager = nullptr;
+    if (--targets[t].liveCount == 0) releaseRecord(t);
+    action->release();
   }
 
-  const Running* firstFor(const Node* target) const {
-    for (const Running& r : running)
-      if (r.isFor(target)) return &r;
-    return nullptr;
+  void remove(Index i) {
+    running[i].action->forgetTarget();
+    drop(i);
+  }
+
+  // Ends every live entry of a target's record, in the order they were added.
+  void forgetTarget(Index t, bool forget) {
+    ++stepping;  // a release below may end other nodes' actions; no sweep moves entries meanwhile
+    Index i = targets[t].head;
+    while (i != None) {
+      const Index next = running[i].next;
+      if (running[i].live && running[i].target == t) {
+        const bool last = targets[t].liveCount == 1;
+        forget ? remove(i) : drop(i);
+        if (last) break;  // the record went back to the free list
+      }
+      i = next;
+    }
+    --stepping;
+  }
+
+  // The live entry of an action in this manager, or None.
+  Index entryOf(const Action* action) const {
+    if (action->_manager == this) {
+      const Index i = action->_managerEntry;
+      if (i < running.size() && running[i].live && running[i].action == action) return i;
+      return None;
+    }
+    if (!action->_manager) return None;
+    // The action was added to another manager since: look for it the slow way.
+    for (Index i = 0; i < running.size(); ++i)
+      if (running[i].live && running[i].action == action) return i;
+    return None;
+  }
+
+  // Compacts the entries once enough have ended, keeping their order; each target's chain is
+  // rebuilt on the way. Never during a step: the step walks the array by index.
+  void sweep(bool always) {
+    if (stepping > 0 || dead == 0) return;
+    if (!always && dead * 2 < running.size()) return;
+    for (TargetRecord& r : targets) r.head = r.tail = None;
+    Index out = 0;
+    for (Index i = 0; i < running.size(); ++i) {
+      if (!running[i].live) continue;
+      Running& e = running[out] = running[i];
+      e.next = None;
+      TargetRecord& r = targets[e.target];
+      (r.tail == None ? r.head : running[r.tail].next) = out;
+      r.tail = out;
+      if (e.action->_manager == this) e.action->_managerEntry = out;
+      ++out;
+    }
+    running.resize(out);
+    dead = 0;
   }
 };
 
-ActionManager::ActionManager(FrameClock* clock) : _impl(new Impl(clock)) {}
+namespace {
+// Every manager alive, told of each node destroyed.
+std::vector<ActionManager*>& managers() {
+  static std::vector<ActionManager*> all;
+  return all;
+}
+}  // namespace
+
+ActionManager::ActionManager(FrameClock* clock) : _impl(new Impl(clock)) {
+  managers().push_back(this);
+}
+
+void ActionManager::nodeDestroyed(Node* node) {
+  std::vector<ActionManager*>& all = managers();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    Impl& m = *all[k]->_impl;
+    const Index t = m.byNode.find(node);
+    if (t == None) continue;
+    m.forgetTarget(t, true);
+    m.sweep(false);
+  }
+}
 
 ActionManager::~ActionManager() {
-  for (Running& r : _impl->running) _impl->drop(r);
+  std::vector<ActionManager*>& all = managers();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  ++_impl->stepping;
+  for (Index i = 0; i < _impl->running.size(); ++i) _impl->drop(i);
   delete _impl;
 }
 
@@ -74,73 +244,88 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     log("ActionManager: an action needs both an action and a target");
     return;
   }
-  for (const Running& r : _impl->running) {
-    if (r.live && r.action == action) {
-      log("ActionManager: the action is already running; it is not added twice");
-      return;
-    }
+  Impl& m = *_impl;
+  if (m.entryOf(action) != None) {
+    log("ActionManager: the action is already running; it is not added twice");
+    return;
   }
-  if (const Running* other = _impl->firstFor(target)) paused = other->paused;
+  Index t = m.recordOf(target);
+  if (t == None) t = m.newRecord(target, paused);
+  const Index i = Index(m.running.size());
   action->retain();
-  _impl->running.push_back(
-      {action, target, WeakRef<Node>(target), _impl->clock->startFrame(), paused, true});
+  m.running.push_back({action, t, None, m.clock->startFrame(), true});
+  TargetRecord& r = m.targets[t];
+  (r.tail == None ? r.head : m.running[r.tail].next) = i;
+  r.tail = i;
+  ++r.liveCount;
+  action->_manager = &m;
+  action->_managerEntry = i;
   action->startWithTarget(target);
 }
 
 void ActionManager::removeAction(Action* action) {
-  for (Running& r : _impl->running) {
-    if (r.live && r.action == action) {
-      _impl->remove(r);
-      break;
-    }
-  }
-  _impl->sweep();
+  if (!action) return;
+  const Index i = _impl->entryOf(action);
+  if (i != None) _impl->remove(i);
+  _impl->sweep(false);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-  for (Running& r : _impl->running) {
-    if (r.isFor(target) && r.action->getTag() == tag) {
-      _impl->remove(r);
+  Impl& m = *_impl;
+  const Index t = m.recordOf(target);
+  if (t == None) return;
+  for (Index i = m.targets[t].head; i != None; i = m.running[i].next) {
+    if (m.running[i].live && m.running[i].target == t && m.running[i].action->getTag() == tag) {
+      m.remove(i);
       break;
     }
   }
-  _impl->sweep();
+  m.sweep(false);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-  for (Running& r : _impl->running)
-    if (r.isFor(target)) _impl->remove(r);
-  _impl->sweep();
+  const Index t = _impl->byNode.find(target);
+  if (t == None) return;
+  _impl->forgetTarget(t, true);
+  _impl->sweep(false);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-  for (const Running& r : _impl->running)
-    if (r.isFor(target) && r.action->getTag() == tag) return r.action;
+  Impl& m = *_impl;
+  const Index t = m.recordOf(target);
+  if (t == None) return nullptr;
+  for (Index i = m.targets[t].head; i != None; i = m.running[i].next) {
+    const Running& e = m.running[i];
+    if (e.live && e.target == t && e.action->getTag() == tag) return e.action;
+  }
   return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-  return std::size_t(std::count_if(_impl->running.begin(), _impl->running.end(),
-                                   [target](const Running& r) { return r.isFor(target); }));
+  const Index t = _impl->recordOf(target);
+  return t == None ? 0 : _impl->targets[t].liveCount;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-  for (Running& r : _impl->running)
-    if (r.isFor(target)) r.paused = true;
+  const Index t = _impl->recordOf(target);
+  if (t != None) _impl->targets[t].paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-  const FrameClock::Frame now = _impl->clock->startFrame();
-  for (Running& r : _impl->running) {
-    if (!r.isFor(target) || !r.paused) continue;
-    r.paused = false;
-    r.start = std::max(r.start, now);
+  Impl& m = *_impl;
+  const Index t = m.recordOf(target);
+  if (t == None || !m.targets[t].paused) return;
+  m.targets[t].paused = false;
+  const FrameClock::Frame now = m.clock->startFrame();
+  for (Index i = m.targets[t].head; i != None; i = m.running[i].next) {
+    Running& e = m.running[i];
+    if (e.live && e.target == t) e.start = std::max(e.start, now);
   }
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-  const Running* r = _impl->firstFor(target);
-  return r && r->paused;
+  const Index t = _impl->recordOf(target);
+  return t != None && _impl->targets[t].paused;
 }
 
 void ActionManager::update(float dt) {
@@ -152,34 +337,36 @@ void ActionManager::update(float dt) {
 void ActionManager::stepFrame(float dt) {
   Impl& m = *_impl;
   ++m.stepping;
-  // Actions added while stepping wait for the next frame; the vector may grow meanwhile, so
+  // Actions added while stepping wait for the next frame; the arrays may grow meanwhile, so
   // entries are reached by index, never held by reference across a step.
   const std::size_t count = m.running.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!m.running[i].live || m.running[i].paused) continue;
-    Node* target = m.running[i].alive.get();
-    if (!target) {
-      m.drop(m.running[i]);  // its node went without a cleanup
-      continue;
+  for (Index i = 0; i < count; ++i) {
+    // Actions and nodes lie all over the heap: ask for those a few entries ahead while this one
+    // steps, so the walk does not wait on memory at every entry.
+    if (i + PrefetchAhead < count) {
+      const Running& ahead = m.running[i + PrefetchAhead];
+      __builtin_prefetch(ahead.action);
+      __builtin_prefetch(m.targets[ahead.target].node);
     }
+    if (!m.running[i].live) continue;
+    const TargetRecord& record = m.targets[m.running[i].target];
+    if (record.paused) continue;
+    Node* target = record.node;
     // Both stay alive through the step even if a callback removes the node or the action.
     RefPtr<Node> holdTarget(target);
     RefPtr<Action> action(m.running[i].action);
     action->step(m.clock->timeSince(m.running[i].start, dt));
-    Running& r = m.running[i];
-    if (r.live && r.action == action.get() && action->isDone()) {
-      m.drop(r);
+    if (m.running[i].live && m.running[i].action == action.get() && action->isDone()) {
+      m.drop(i);
       action->stop();
     }
   }
   --m.stepping;
-  m.sweep();
+  m.sweep(true);
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
-  std::size_t n = 0;
-  for (const Running& r : _impl->running) n += r.live ? 1 : 0;
-  return n;
+  return _impl->running.size() - _impl->dead;  // every entry not live is counted in `dead`
 }
 
 }  // namespace eng

@@ -36,6 +36,9 @@ class ActionManager {
   void update(float dt);
   // The step of update() inside a frame the clock has already begun (the scheduler's).
   void stepFrame(float dt);
+  // Every manager ends the actions of a node being destroyed, so none has to ask on every step
+  // whether its targets still exist.
+  static void nodeDestroyed(Node* node);
 
  private:
   struct Impl;

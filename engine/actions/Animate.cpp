@@ -27,17 +27,23 @@ void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   _sprite = dynamic_cast<Sprite*>(target);
   _shown = -1;
-  _original.reset();
+  _originalTexture.reset();
   if (target && !_sprite) {
     log("Animate: \"%s\" is not a sprite; its frames are not shown", target->getName().c_str());
     return;
   }
-  if (_sprite && _animation->getRestoreOriginalFrame()) _original = _sprite->getSpriteFrame();
+  if (_sprite && _animation->getRestoreOriginalFrame() && _sprite->getTexture()) {
+    _originalTexture = _sprite->getTexture();
+    _originalRect = _sprite->getTextureRect();
+  }
 }
 
 void Animate::stop() {
-  if (_sprite && _original) _sprite->setSpriteFrame(_original.get());
-  _original.reset();
+  if (_sprite && _originalTexture) {
+    _sprite->setTexture(_originalTexture.get());
+    _sprite->setTextureRect(_originalRect);
+  }
+  _originalTexture.reset();
   _sprite = nullptr;
   ActionInterval::stop();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animation.h"
+#include "engine/assets/Texture.h"
 
 namespace eng {
 
@@ -31,7 +32,10 @@ class Animate : public ActionInterval {
 
   RefPtr<Animation> _animation;
   Sprite* _sprite = nullptr;
-  RefPtr<SpriteFrame> _original;
+  // The picture shown before, to put back: kept as texture and rect, so a blink run again and
+  // again makes no frame object each time.
+  RefPtr<Texture> _originalTexture;
+  Rect _originalRect;
   long long _shown = -1;
 };
 

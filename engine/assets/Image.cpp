@@ -58,12 +58,21 @@ bool saveEncoded(const std::string& path, const std::optional<std::string>& byte
 
 Image::Image(int w, int h, Color4B fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
   rgba.resize(size_t(width) * size_t(height) * 4);
+  if (fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0) return;  // sized clear already
   for (size_t i = 0; i < rgba.size(); i += 4) {
     rgba[i] = fill.r;
     rgba[i + 1] = fill.g;
     rgba[i + 2] = fill.b;
     rgba[i + 3] = fill.a;
   }
+}
+
+Image Image::unset(int w, int h) {
+  Image image;
+  image.width = std::max(w, 0);
+  image.height = std::max(h, 0);
+  image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+  return image;
 }
 
 Color4B Image::pixel(int x, int y) const {

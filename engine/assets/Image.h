@@ -16,6 +16,9 @@ struct Image {
 
   Image() = default;
   Image(int w, int h, Color4B fill = {0, 0, 0, 0});
+  // A picture whose pixels the caller is about to write, every one of them: sized in one pass,
+  // with no fill over it.
+  static Image unset(int w, int h);
   Color4B pixel(int x, int y) const;  // x from the left, y from the top
   void setPixel(int x, int y, Color4B c);
   bool empty() const { return width <= 0 || height <= 0; }

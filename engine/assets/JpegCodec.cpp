@@ -42,7 +42,7 @@ bool decodeInto(std::string_view bytes, Image& image, JpegError& err, jpeg_decom
     return false;
   }
   jpeg_start_decompress(&info);
-  image = Image(int(info.output_width), int(info.output_height));
+  image = Image::unset(int(info.output_width), int(info.output_height));
   std::string& row = *reinterpret_cast<std::string*>(info.client_data);
   row.resize(size_t(info.output_width) * 3);
   while (info.output_scanline < info.output_height) {

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/BoundedJson.h"
 #include "engine/assets/JsonPosition.h"
+#include "engine/assets/ParsedFileCache.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
@@ -277,13 +278,86 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// Every layout of the game is a few hundred kilobytes at most; a pack far larger than the game's
+// own starts the cache over rather than grow without bound.
+constexpr std::size_t LayoutCacheBytes = 32u << 20;
+
+ParsedFileCache<Json>& parsedLayouts() {
+  static ParsedFileCache<Json> cache(LayoutCacheBytes);
+  return cache;
+}
+
+// `root` was parsed from `text` (or kept from a parse of the same text): the problems' places
+// are looked up there.
+Node* buildTree(const Json& root, const std::string& text, const std::string& name) {
+  Builder builder(name, text, root);
+  // A factory of a registered type may throw (a bad value it reads, no memory): the layout is
+  // then as broken as one that does not parse. What was built is autoreleased and goes.
+  try {
+    if (Node* node = builder.build(root, "root")) return node;
+  } catch (const std::exception& e) {
+    log("layout %s: line 1, column 1: the layout could not be built: %s", name.c_str(), e.what());
+    return Node::create();
+  }
+  const LayoutFault& fault = builder.fault();
+  log("layout %s: %s: %s: %s", name.c_str(), fault.at.c_str(), fault.where.c_str(),
+      fault.what.c_str());
+  return Node::create();
+}
+
+}  // namespace
+
+namespace {
+
+// Bounded like the builder: nesting is limited by the bounded parse already.
+void collectPictures(const Json& entry, std::vector<std::string>& out) {
+  if (!entry.is_object()) return;
+  auto picture = entry.find("picture");
+  if (picture != entry.end() && picture->is_string() && !picture->get_ref<const std::string&>().empty())
+    out.push_back(picture->get<std::string>());
+  auto children = entry.find("children");
+  if (children == entry.end() || !children->is_array()) return;
+  for (const Json& child : *children) collectPictures(child, out);
+}
+
+// The parsed layout for the text just read: kept from before when the text is the same.
+std::shared_ptr<const Json> parsedLayout(const std::string& name, const std::string& text,
+                                         std::string& error) {
+  if (std::shared_ptr<const Json> kept = parsedLayouts().find(name, text)) return kept;
+  std::optional<Json> root = detail::parseBoundedJson(text, error);
+  if (!root) return nullptr;
+  auto parsed = std::make_shared<const Json>(std::move(*root));
+  parsedLayouts().put(name, text, parsed);
+  return parsed;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutReader::picturesOf(const std::string& name) {
+  std::vector<std::string> pictures;
+  std::optional<std::string> text = AssetIndex::getInstance().readText(name);
+  if (!text) return pictures;
+  std::string error;
+  if (std::shared_ptr<const Json> root = parsedLayout(name, *text, error)) collectPictures(*root, pictures);
+  return pictures;
+}
+
 Node* LayoutReader::load(const std::string& name) {
   std::optional<std::string> text = AssetIndex::getInstance().readText(name);
   if (!text) {
     log("layout %s: not found in the assets", name.c_str());
     return Node::create();
   }
-  return loadFromText(*text, name);
+  // A layout read before is built again from its parsed form.
+  std::string error;
+  std::shared_ptr<const Json> root = parsedLayout(name, *text, error);
+  if (!root) {
+    log("layout %s: %s", name.c_str(), error.c_str());
+    return Node::create();
+  }
+  return buildTree(*root, *text, name);
 }
 
 Node* LayoutReader::loadFromText(const std::string& text, const std::string& name) {
@@ -293,19 +367,7 @@ Node* LayoutReader::loadFromText(const std::string& text, const std::string& nam
     log("layout %s: %s", name.c_str(), error.c_str());
     return Node::create();
   }
-  Builder builder(name, text, *root);
-  // A factory of a registered type may throw (a bad value it reads, no memory): the layout is
-  // then as broken as one that does not parse. What was built is autoreleased and goes.
-  try {
-    if (Node* node = builder.build(*root, "root")) return node;
-  } catch (const std::exception& e) {
-    log("layout %s: line 1, column 1: the layout could not be built: %s", name.c_str(), e.what());
-    return Node::create();
-  }
-  const LayoutFault& fault = builder.fault();
-  log("layout %s: %s: %s: %s", name.c_str(), fault.at.c_str(), fault.where.c_str(),
-      fault.what.c_str());
-  return Node::create();
+  return buildTree(*root, text, name);
 }
 
 void LayoutReader::registerType(const std::string& type, Factory factory) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,9 @@ class LayoutReader {
   // column when the text does not parse) and an empty Node. A field of the wrong type on one
   // node gives a log line and is skipped; the rest of the layout still loads.
   static Node* load(const std::string& name);
+  // The picture files a layout names, read and parsed (and kept) as load() would; empty, and
+  // silent, for a layout that is missing or does not parse (load() reports those).
+  static std::vector<std::string> picturesOf(const std::string& name);
   // The same from text already read; `name` is the file named in log lines.
   static Node* loadFromText(const std::string& text, const std::string& name);
 

@@ -30,7 +30,7 @@ std::optional<Image> decodePng(std::string_view bytes, std::string& error) {
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  Image image(int(png.width), int(png.height));
+  Image image = Image::unset(int(png.width), int(png.height));
   if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
     error = png.message;
     png_image_free(&png);

@@ -44,12 +44,18 @@ void AutoreleasePool::add(Ref* r) { pool().push_back(r); }
 
 void AutoreleasePool::drain() {
   // Objects released here may queue more (a destroyed node's children); keep going until empty.
-  std::vector<Ref*> batch;
+  // Both lists keep their capacity, so a steady frame's drain allocates nothing; a drain asked
+  // for from inside a release is the running one's to finish.
+  static std::vector<Ref*>& batch = *new std::vector<Ref*>;  // outlives every static that drains
+  static bool draining = false;
+  if (draining) return;
+  draining = true;
   while (!pool().empty()) {
     batch.swap(pool());
     for (Ref* r : batch) r->release();
     batch.clear();
   }
+  draining = false;
 }
 
 std::size_t AutoreleasePool::pending() { return pool().size(); }

@@ -72,7 +72,7 @@ struct Scheduler::Impl {
   bool updating = false;
   bool swept = true;
 
-  Timer* findTimer(const std::string& key, const Node* target) const {
+  Timer* findTimer(std::string_view key, const Node* target) const {
     for (const auto& t : timers)
       if (t->isFor(target) && t->key == key) return t.get();
     return nullptr;
@@ -165,9 +165,9 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::schedule(const ScheduleCallback& cb, Node* target, float interval,
-                         unsigned repeat, float delay, bool paused, const std::string& key) {
+                         unsigned repeat, float delay, bool paused, std::string_view key) {
   if (!cb) {
-    log("Scheduler: \"%s\" has no callback; not scheduled", key.c_str());
+    log("Scheduler: \"%.*s\" has no callback; not scheduled", int(key.size()), key.data());
     return;
   }
   const float safeInterval = std::isfinite(interval) && interval > 0 ? interval : 0;
@@ -178,19 +178,19 @@ void Scheduler::schedule(const ScheduleCallback& cb, Node* target, float interva
     t->delay = safeDelay;
     return;
   }
-  auto t = std::make_unique<Timer>(Timer{cb, target, WeakRef<Node>(target), key, safeInterval,
+  auto t = std::make_unique<Timer>(Timer{cb, target, WeakRef<Node>(target), std::string(key), safeInterval,
                                          repeat, safeDelay, _impl->clock.startFrame(),
                                          _impl->pausedState(target, paused)});
   t->waitingForDelay = safeDelay > 0;
   _impl->timers.push_back(std::move(t));
 }
 
-void Scheduler::unschedule(const std::string& key, Node* target) {
+void Scheduler::unschedule(std::string_view key, Node* target) {
   if (Timer* t = _impl->findTimer(key, target)) _impl->drop(*t);
   _impl->sweep();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
+bool Scheduler::isScheduled(std::string_view key, const Node* target) const {
   return _impl->findTimer(key, target) != nullptr;
 }
 

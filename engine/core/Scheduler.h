@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Node.h"
 
@@ -32,10 +33,10 @@ class Scheduler {
   // one. `repeat` counts the runs after the first (RepeatEndless: endless); then it ends.
   // Re-scheduling an existing (target, key) only changes its interval, repeat and delay.
   void schedule(const ScheduleCallback& cb, Node* target, float interval, unsigned repeat,
-                float delay, bool paused, const std::string& key);
+                float delay, bool paused, std::string_view key);
   // An unscheduled timer never fires again, even when that happens inside a callback.
-  void unschedule(const std::string& key, Node* target);
-  bool isScheduled(const std::string& key, const Node* target) const;
+  void unschedule(std::string_view key, Node* target);
+  bool isScheduled(std::string_view key, const Node* target) const;
   // Interval timers not yet ended (the frame-cost report).
   std::size_t getTimerCount() const;
   // target->update(dt) every frame from the next one.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/assets/AssetIndex.h"
+#include "engine/assets/ParsedFileCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/effects/SkeletonAtlas.h"
@@ -19,6 +21,34 @@ Affine localAffine(const detail::LocalTransform& t) {
   const float r = t.rotation * DegToRad;
   const float cs = std::cos(r), sn = std::sin(r);
   return {cs * t.scaleX, sn * t.scaleX, -sn * t.scaleY, cs * t.scaleY, t.x, t.y};
+}
+
+// Skeletons and atlases are small; a pack far larger than the game's own starts over.
+constexpr std::size_t SkeletonCacheBytes = 8u << 20;
+
+// The parsed file with that bare name, kept for the run; null with `error` empty when the file
+// is missing, null with the parser's message when it does not parse.
+template <class T, class Parse>
+std::shared_ptr<const T> parsedFile(ParsedFileCache<T>& cache, const std::string& name,
+                                    std::string& error, Parse parse) {
+  std::optional<std::string> text = AssetIndex::getInstance().readText(name);
+  if (!text) return nullptr;
+  if (std::shared_ptr<const T> kept = cache.find(name, *text)) return kept;
+  std::optional<T> parsed = parse(*text, error);
+  if (!parsed) return nullptr;
+  auto shared = std::make_shared<const T>(std::move(*parsed));
+  cache.put(name, *text, shared);
+  return shared;
+}
+
+std::shared_ptr<const detail::SkeletonData> parsedData(const std::string& name, std::string& error) {
+  static ParsedFileCache<detail::SkeletonData> cache(SkeletonCacheBytes);
+  return parsedFile(cache, name, error, detail::parseSkeletonData);
+}
+
+std::shared_ptr<const detail::SkeletonAtlas> parsedAtlas(const std::string& name, std::string& error) {
+  static ParsedFileCache<detail::SkeletonAtlas> cache(SkeletonCacheBytes);
+  return parsedFile(cache, name, error, detail::parseSkeletonAtlas);
 }
 
 const detail::RegionAttachment* attachmentNamed(const detail::SlotData& slot,
@@ -51,26 +81,26 @@ bool Skeleton::initWithFile(const std::string& jsonName, const std::string& atla
 }
 
 bool Skeleton::load(const std::string& jsonName, const std::string& atlasName) {
-  std::optional<std::string> json = AssetIndex::getInstance().readText(jsonName);
-  if (!json) {
-    log("skeleton file %s is missing", jsonName.c_str());
-    return false;
-  }
   std::string error;
-  std::optional<detail::SkeletonData> data = detail::parseSkeletonData(*json, error);
+  std::shared_ptr<const detail::SkeletonData> data = parsedData(jsonName, error);
   if (!data) {
-    log("skeleton file %s does not parse: %s", jsonName.c_str(), error.c_str());
+    if (error.empty())
+      log("skeleton file %s is missing", jsonName.c_str());
+    else
+      log("skeleton file %s does not parse: %s", jsonName.c_str(), error.c_str());
     return false;
   }
-  _data = std::move(*data);
+  _data = *data;  // each skeleton binds the attachments to its own textures
 
-  std::optional<std::string> atlasText = AssetIndex::getInstance().readText(atlasName);
-  std::optional<detail::SkeletonAtlas> atlas;
-  if (!atlasText)
-    log("skeleton atlas %s is missing", atlasName.c_str());
-  else if (!(atlas = detail::parseSkeletonAtlas(*atlasText, error)))
-    log("skeleton atlas %s does not parse: %s", atlasName.c_str(), error.c_str());
-  if (!atlas) return true;
+  error.clear();
+  std::shared_ptr<const detail::SkeletonAtlas> atlas = parsedAtlas(atlasName, error);
+  if (!atlas) {
+    if (error.empty())
+      log("skeleton atlas %s is missing", atlasName.c_str());
+    else
+      log("skeleton atlas %s does not parse: %s", atlasName.c_str(), error.c_str());
+    return true;
+  }
 
   std::unordered_map<std::string, int> byPicture;
   for (detail::SlotData& slot : _data.slots)

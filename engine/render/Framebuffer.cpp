@@ -62,6 +62,14 @@ bool Framebuffer::create(int width, int height, std::string& error) {
   glGenFramebuffers(1, &_fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+#ifdef __EMSCRIPTEN__
+  // WebGL has depth with stencil in its core, under its own format and attachment point, and
+  // refuses separate depth and stencil buffers on one framebuffer.
+  constexpr GLenum WebGLDepthStencil = 0x84F9, WebGLDepthStencilAttachment = 0x821A;
+  _depthStencil = makeRenderbuffer(WebGLDepthStencil, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, WebGLDepthStencilAttachment, GL_RENDERBUFFER,
+                            _depthStencil);
+#else
   if (hasExtension("GL_OES_packed_depth_stencil")) {
     _depthStencil = makeRenderbuffer(GL_DEPTH24_STENCIL8_OES, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
@@ -76,6 +84,7 @@ bool Framebuffer::create(int width, int height, std::string& error) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthStencil);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencil);
   }
+#endif
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, previous);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);

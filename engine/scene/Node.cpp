@@ -36,7 +36,7 @@ Node::Node() = default;
 
 Node::~Node() {
   scheduler().unscheduleAllForTarget(this);
-  actions().removeAllActionsFromTarget(this);
+  ActionManager::nodeDestroyed(this);
   if (_hasEventListeners) getEventDispatcher()->removeEventListenersForTarget(this);
   for (Node* child : _children) {
     child->_parent = nullptr;
@@ -111,7 +111,7 @@ Node* Node::getChildByTag(int tag) const {
   return nullptr;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(std::string_view name) const {
   sortChildrenIfNeeded();
   for (Node* child : _children)
     if (child->_name == name) return child;
@@ -168,7 +168,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
   if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
+void Node::removeChildByName(std::string_view name, bool cleanup) {
   if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
@@ -372,25 +372,25 @@ std::size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::schedule(const ScheduleCallback& cb, float interval, unsigned repeat, float delay,
-                    const std::string& key) {
+                    std::string_view key) {
   scheduler().schedule(cb, this, interval, repeat, delay, !_running, key);
 }
 
-void Node::schedule(const ScheduleCallback& cb, float interval, const std::string& key) {
+void Node::schedule(const ScheduleCallback& cb, float interval, std::string_view key) {
   schedule(cb, interval, RepeatEndless, 0, key);
 }
 
-void Node::schedule(const ScheduleCallback& cb, const std::string& key) {
+void Node::schedule(const ScheduleCallback& cb, std::string_view key) {
   schedule(cb, 0, RepeatEndless, 0, key);
 }
 
-void Node::scheduleOnce(const ScheduleCallback& cb, float delay, const std::string& key) {
+void Node::scheduleOnce(const ScheduleCallback& cb, float delay, std::string_view key) {
   schedule(cb, 0, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(std::string_view key) { scheduler().unschedule(key, this); }
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(std::string_view key) const { return scheduler().isScheduled(key, this); }
 
 void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -33,7 +34,7 @@ class Node : public Ref {
   virtual void addChild(Node* child, int localZOrder, int tag);
   virtual void addChild(Node* child, int localZOrder, const std::string& name);
   Node* getChildByTag(int tag) const;
-  Node* getChildByName(const std::string& name) const;
+  Node* getChildByName(std::string_view name) const;
   // In drawing order (sorted by z, ties by order of arrival).
   const std::vector<Node*>& getChildren() const;
   std::size_t getChildrenCount() const { return _children.size(); }
@@ -42,7 +43,7 @@ class Node : public Ref {
   void removeFromParentAndCleanup(bool cleanup);
   virtual void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);
-  void removeChildByName(const std::string& name, bool cleanup = true);
+  void removeChildByName(std::string_view name, bool cleanup = true);
   virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
   virtual void removeAllChildrenWithCleanup(bool cleanup);
   void reorderChild(Node* child, int localZOrder);
@@ -125,12 +126,12 @@ class Node : public Ref {
   // Timers keyed by name. interval 0 = every frame; repeat = extra runs after the first
   // (RepeatEndless for endless); delay before the first run.
   void schedule(const ScheduleCallback& cb, float interval, unsigned repeat, float delay,
-                const std::string& key);
-  void schedule(const ScheduleCallback& cb, float interval, const std::string& key);
-  void schedule(const ScheduleCallback& cb, const std::string& key);  // every frame
-  void scheduleOnce(const ScheduleCallback& cb, float delay, const std::string& key);
-  void unschedule(const std::string& key);
-  bool isScheduled(const std::string& key) const;
+                std::string_view key);
+  void schedule(const ScheduleCallback& cb, float interval, std::string_view key);
+  void schedule(const ScheduleCallback& cb, std::string_view key);  // every frame
+  void scheduleOnce(const ScheduleCallback& cb, float delay, std::string_view key);
+  void unschedule(std::string_view key);
+  bool isScheduled(std::string_view key) const;
   void unscheduleAllCallbacks();
   // Calls update(dt) every frame.
   void scheduleUpdate();

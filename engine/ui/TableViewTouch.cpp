@@ -16,11 +16,13 @@ void TableView::findPressedCell(Touch* touch) {
   _pressedCell.reset();
   _pressedTouchId = -1;
   _pulling = false;
-  std::vector<RefPtr<TableViewCell>> cells = _cellsUsed;
-  for (const RefPtr<TableViewCell>& cell : cells) {
-    Vec2 local = cell->convertTouchToNodeSpace(touch);
-    const Size& s = cell->getContentSize();
+  // No copy of the cells: the walk ends at the first hit, and the hit cell is held through the
+  // delegate's call, which may reload the table.
+  for (const RefPtr<TableViewCell>& used : _cellsUsed) {
+    Vec2 local = used->convertTouchToNodeSpace(touch);
+    const Size& s = used->getContentSize();
     if (!Rect(0, 0, s.width, s.height).containsPoint(local)) continue;
+    RefPtr<TableViewCell> cell = used;
     _pressedCell = cell.get();
     _pressedTouchId = touch->getId();
     _touchDownLocation = touch->getLocation();

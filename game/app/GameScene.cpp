@@ -11,6 +11,7 @@
 #include "game/app/GameEffectLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameSceneHost.h"
+#include "game/app/HousePrefetch.h"
 #include "game/app/HouseTable.h"
 #include "game/app/MenuLayer.h"
 #include "game/core/GameOther.h"
@@ -104,6 +105,7 @@ void GameScene::setLoading(eng::Node* node, int houseType, int delaySeconds) {
   loading->setPosition(win.width / 2, win.height / 2);
   node->addChild(loading, 0);
   loading->setScale(GameOther::getWindowBigScale());
+  HousePrefetch::start(loading, houseType);
   // Once the rebuilt children cover the picture it has done its job; left in place, every
   // level switch would add one more full-screen picture drawn under the game for good.
   loading->runAction(eng::Sequence::create(

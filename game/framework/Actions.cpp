@@ -28,10 +28,25 @@ void Actions::wink(eng::Node* character) {
   if (!eye) return;
   eye->setVisible(true);
 
+  // A kept blink still running (its target set) is left to finish; this one is made afresh.
+  for (KeptWink& kept : _winks) {
+    if (kept.eye.get() == eye && kept.blink && !kept.blink->getTarget()) {
+      eye->runAction(kept.blink.get());
+      return;
+    }
+  }
+  eng::Action* blink = makeWink(character, eye);
+  if (!blink) return;
+  _winks[_nextWink] = {eye, blink};
+  _nextWink = (_nextWink + 1) % _winks.size();
+  eye->runAction(blink);
+}
+
+eng::Action* Actions::makeWink(eng::Node* character, eng::Sprite* eye) {
   eng::Animation* blink = eng::Animation::create();
   for (int frame = 1; frame <= WinkFrames; ++frame) {
     const std::string picture = winkFramePicture(character->getName(), eye->getName(), frame);
-    if (picture.empty()) return;
+    if (picture.empty()) return nullptr;
     blink->addSpriteFrameWithFile(picture);
   }
   blink->setDelayPerUnit(WinkFrameSeconds);
@@ -40,13 +55,13 @@ void Actions::wink(eng::Node* character) {
 
   // The eye lies inside the character, so the blink stops before the character can go.
   eng::Node* rabbit = character->getName() == Rabbit ? character : nullptr;
-  eye->runAction(eng::Sequence::create(eng::Animate::create(blink), eng::CallFunc::create([rabbit] {
+  return eng::Sequence::create(eng::Animate::create(blink), eng::CallFunc::create([rabbit] {
     if (!rabbit || GameData::getInstance()->_isKeepEyeClosed) return;
     eng::Node* group = rabbit->getChildByName(RabbitEyeGroup);
     if (eng::Node* closed = group ? group->getChildByName(RabbitClosedEye) : nullptr) {
       closed->setVisible(false);
     }
-  })));
+  }));
 }
 
 void Actions::eyeBrowsShock(eng::Sprite* sprite, const eng::Vec2& point, float) {

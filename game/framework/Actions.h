@@ -1,7 +1,11 @@
 // Character animation a level owns: the blink and the eyebrow shake.
 #pragma once
 
+#include <array>
+
+#include "engine/actions/Action.h"
 #include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 
 namespace eng {
 class Node;
@@ -18,4 +22,14 @@ class Actions {
 
   static constexpr float WinkFrameSeconds = 0.08f;
   static constexpr int WinkFrames = 3;
+
+ private:
+  // A blink is made once per eye and run again every time: the frames and the action stay.
+  struct KeptWink {
+    eng::WeakRef<eng::Sprite> eye;
+    eng::RefPtr<eng::Action> blink;
+  };
+  eng::Action* makeWink(eng::Node* character, eng::Sprite* eye);
+  std::array<KeptWink, 4> _winks;
+  std::size_t _nextWink = 0;
 };

@@ -1,5 +1,7 @@
 #include "game/framework/CharacterFaces.h"
 
+#include <array>
+
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -88,10 +90,24 @@ const CharacterFace* faceFor(std::string_view name) {
   return nullptr;
 }
 
-std::string facePicture(std::string_view characterName, int face, const char* part) {
+constexpr int FaceParts = 2;  // mouth, eyebrows
+constexpr const char* FacePartWords[FaceParts] = {"_mouth_", "_eyebrows_"};
+constexpr int FaceCharacters = int(sizeof FaceTable / sizeof FaceTable[0]);
+
+// The names are made once: faces change every few seconds and a name is a heap string.
+const std::string& facePicture(std::string_view characterName, int face, int part) {
+  static const std::string none;
+  static const auto names = [] {
+    std::array<std::array<std::array<std::string, FaceParts>, FaceCount>, FaceCharacters> all;
+    for (int c = 0; c < FaceCharacters; ++c)
+      for (int f = 0; f < FaceCount; ++f)
+        for (int p = 0; p < FaceParts; ++p)
+          all[c][f][p] = std::string(FaceTable[c].faces[f]) + FacePartWords[p] + FaceTable[c].word + ".png";
+    return all;
+  }();
   const CharacterFace* entry = faceFor(characterName);
-  if (!entry || face < 0 || face >= FaceCount) return {};
-  return std::string(entry->faces[face]) + part + entry->word + ".png";
+  if (!entry || face < 0 || face >= FaceCount) return none;
+  return names[std::size_t(entry - FaceTable)][std::size_t(face)][std::size_t(part)];
 }
 
 }  // namespace
@@ -117,10 +133,10 @@ std::string winkFramePicture(std::string_view characterName, std::string_view ey
   return {};
 }
 
-std::string faceMouthPicture(std::string_view characterName, int face) {
-  return facePicture(characterName, face, "_mouth_");
+const std::string& faceMouthPicture(std::string_view characterName, int face) {
+  return facePicture(characterName, face, 0);
 }
 
-std::string faceEyebrowPicture(std::string_view characterName, int face) {
-  return facePicture(characterName, face, "_eyebrows_");
+const std::string& faceEyebrowPicture(std::string_view characterName, int face) {
+  return facePicture(characterName, face, 1);
 }

@@ -28,5 +28,5 @@ constexpr int FaceCount = 4;
 
 // "jingya_mouth_boy_renwu.png" and "jingya_eyebrows_boy_renwu.png"; empty for a character that
 // is not one of the four shared ones.
-std::string faceMouthPicture(std::string_view characterName, int face);
-std::string faceEyebrowPicture(std::string_view characterName, int face);
+const std::string& faceMouthPicture(std::string_view characterName, int face);
+const std::string& faceEyebrowPicture(std::string_view characterName, int face);

@@ -4,6 +4,7 @@
 // characters and one LevelRules value; it overrides a hook only for behaviour of its own.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "engine/base/Math.h"
@@ -145,6 +146,14 @@ class LevelBase : public GameDropMediator {
  private:
   void closeChaHua(eng::Node* chaHua, eng::Node* closeButton);
   void namedFace(eng::Node* character, int face);
+  // The bounce of a mouth or eyebrow sprite, made once and run again at every random face.
+  struct KeptBounce {
+    eng::WeakRef<eng::Sprite> sprite;
+    eng::RefPtr<eng::Action> bounce;
+  };
+  void runKeptBounce(eng::Sprite* sprite, eng::Node* character, bool withFaceChange);
+  std::array<KeptBounce, 4> _bounces;
+  std::size_t _nextBounce = 0;
 
   bool _isLeaving = false;
   bool _isCompleted = false;

@@ -51,17 +51,34 @@ void LevelBase::changeExpression(float) {
   eng::Node* character = expressionCharacter();
   eng::Sprite* mouth = findMouthSprite(character);
   if (!mouth) return;
-  const float low = _rules.mouthLowScale;
-  // The shoppers walk on into the next level while this one still fades out, so the bounce can
-  // end after this level is gone: its end asks first.
-  eng::WeakRef<LevelBase> self(this);
-  eng::WeakRef<eng::Node> face(character);
-  mouth->runAction(mouthBounce(low, eng::CallFunc::create([self, face] {
-    if (LevelBase* level = self.get()) level->changeMouth(face.get());
-  })));
+  runKeptBounce(mouth, character, true);
   if (_rules.bouncesEyebrows) {
-    if (eng::Sprite* eyebrows = findEyebrowSprite(character)) eyebrows->runAction(mouthBounce(low, nullptr));
+    if (eng::Sprite* eyebrows = findEyebrowSprite(character)) runKeptBounce(eyebrows, character, false);
   }
+}
+
+void LevelBase::runKeptBounce(eng::Sprite* sprite, eng::Node* character, bool withFaceChange) {
+  // One still running (its target set) is left to finish and this one is made afresh.
+  for (KeptBounce& kept : _bounces) {
+    if (kept.sprite.get() == sprite && kept.bounce && !kept.bounce->getTarget()) {
+      sprite->runAction(kept.bounce.get());
+      return;
+    }
+  }
+  eng::FiniteTimeAction* atBottom = nullptr;
+  if (withFaceChange) {
+    // The shoppers walk on into the next level while this one still fades out, so the bounce
+    // can end after this level is gone: its end asks first.
+    eng::WeakRef<LevelBase> self(this);
+    eng::WeakRef<eng::Node> face(character);
+    atBottom = eng::CallFunc::create([self, face] {
+      if (LevelBase* level = self.get()) level->changeMouth(face.get());
+    });
+  }
+  eng::Action* bounce = mouthBounce(_rules.mouthLowScale, atBottom);
+  _bounces[_nextBounce] = {sprite, bounce};
+  _nextBounce = (_nextBounce + 1) % _bounces.size();
+  sprite->runAction(bounce);
 }
 
 void LevelBase::changeMouth(eng::Node* character) {
@@ -70,7 +87,7 @@ void LevelBase::changeMouth(eng::Node* character) {
   while (face == _lastExpression) face = eng::random().randomInt(0, FaceCount - 1);
   _lastExpression = face;
   const std::string& name = character->getName();
-  const std::string mouth = faceMouthPicture(name, face);
+  const std::string& mouth = faceMouthPicture(name, face);
   if (mouth.empty()) return;
   if (eng::Sprite* sprite = findMouthSprite(character)) {
     sprite->removeAllChildren();

@@ -28,7 +28,8 @@ class ListIconMediator : public GameMediator {
   virtual void onBeginTouch(eng::Touch* touch);
   virtual void onMoveTouch(eng::Touch* touch);
   virtual void onEndTouch(eng::Touch* touch);
-  // The finger went down on the icon.
+  // The finger went down on the icon (the layer's own touch handler keeps its name too).
+  using GameMediator::onTouchBegan;
   virtual void onTouchBegan(eng::Touch* touch);
   // The finger moved in a vertical pull-out strip without pulling.
   virtual void onDropBeginTouch(eng::Touch* touch);

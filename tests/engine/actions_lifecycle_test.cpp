@@ -1,6 +1,7 @@
 // Actions against their node's life: removal, callbacks that remove or restart, pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -172,6 +173,74 @@ TEST(ActionManagerBookkeeping, TagsCountsAndDoubleAdds) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
   f.run(60);
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// Many targets whose actions start interleaved and end in bulk: the survivors still step in
+// the order they were added, across targets, and each target still knows exactly its own.
+TEST(ActionManagerBookkeeping, BulkRemovalKeepsOrderAndCountsPerTarget) {
+  Frames f;
+  constexpr int Nodes = 300;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < Nodes; ++i) nodes.push_back(f.runningNode());
+  std::vector<int> order;
+  // Two rounds, so every node's actions are spread through the list.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < Nodes; ++i) {
+      const int id = round * Nodes + i;
+      auto* every = RepeatForever::create(Sequence::create(
+          CallFunc::create([&order, id] { order.push_back(id); }), DelayTime::create(0.01f)));
+      every->setTag(round);
+      nodes[i]->runAction(every);
+    }
+  }
+  f.run(2);
+  // Every third node loses all; the second round's action of every odd node goes by tag.
+  for (int i = 0; i < Nodes; ++i) {
+    if (i % 3 == 0) nodes[i]->stopAllActions();
+    else if (i % 2 == 1) nodes[i]->stopActionByTag(1);
+  }
+  std::vector<int> expected;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < Nodes; ++i)
+      if (i % 3 != 0 && !(round == 1 && i % 2 == 1)) expected.push_back(round * Nodes + i);
+  order.clear();
+  f.step();
+  // A 0.01 s loop calls twice in a 1/60 s frame: the order of the calls is what counts.
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  EXPECT_EQ(order, expected);
+
+  for (int i = 0; i < Nodes; ++i) {
+    const std::size_t left = i % 3 == 0 ? 0u : i % 2 == 1 ? 1u : 2u;
+    ASSERT_EQ(nodes[i]->getNumberOfRunningActions(), left) << "node " << i;
+    EXPECT_EQ(nodes[i]->getActionByTag(1) != nullptr, left == 2) << "node " << i;
+  }
+  // A node that lost everything starts afresh, after everything already running.
+  nodes[0]->runAction(CallFunc::create([&order] { order.push_back(-1); }));
+  order.clear();
+  f.step();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), -1);
+  EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), 0u);
+}
+
+// A node destroyed with actions still running in a manager that is not the director's: its
+// entries end with it, and a node made afterwards, even at the same address, starts with none.
+TEST(ActionManagerBookkeeping, TargetGoneWithoutCleanupLeavesNothingBehind) {
+  Frames f;
+  ActionManager manager;
+  for (int i = 0; i < 20; ++i) {
+    RefPtr<Node> node = Node::create();
+    manager.addAction(MoveBy::create(1, {1, 0}), node.get(), false);
+    manager.addAction(MoveBy::create(1, {0, 1}), node.get(), true);
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(node.get()), 2u);
+    EXPECT_FALSE(manager.isTargetPaused(node.get()));  // the second joined the first's state
+    node.reset();
+    AutoreleasePool::drain();
+    RefPtr<Node> next = Node::create();
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(next.get()), 0u) << "round " << i;
+    manager.update(Director::FrameTime);
+    AutoreleasePool::drain();
+  }
 }
 
 }  // namespace

@@ -314,3 +314,41 @@ TEST_F(LayoutReaderTest, RegisteredTypesGetTheirEntryAndTheCommonFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layout read again is built from what was parsed before only while its text is the same:
+// rewritten in place, even to the same length, it is read afresh.
+TEST_F(LayoutReaderTest, ALayoutReadAgainFollowsItsFile) {
+  const char* first = R"({"name": "aa", "children": [{"name": "one"}]})";
+  const char* same = R"({"name": "bb", "children": [{"name": "two"}]})";
+  eng::Node* a = loadText("again.csb", first);
+  eng::Node* b = eng::LayoutReader::load("again.csb");
+  ASSERT_NE(a, b);  // a fresh tree each time
+  EXPECT_EQ(b->getName(), "aa");
+  ASSERT_NE(b->getChildByName("one"), nullptr);
+  b->getChildByName("one")->setName("changed");  // nothing a caller does reaches the next tree
+  EXPECT_NE(eng::LayoutReader::load("again.csb")->getChildByName("one"), nullptr);
+  eng::Node* c = loadText("again.csb", same);
+  EXPECT_EQ(c->getName(), "bb");
+  EXPECT_NE(c->getChildByName("two"), nullptr);
+  eng::AutoreleasePool::drain();
+}
+
+TEST_F(LayoutReaderTest, PicturesOfNamesEveryPictureAndIsSilentOnBadFiles) {
+  _pack.write("pics.csb", R"({"picture": "a.png", "children": [{"type": "Sprite", "picture": "b.png",
+      "children": [{"type": "Scale9Sprite", "picture": "c.png"}]}, {"name": "plain"}]})");
+  _pack.write("broken.csb", "{\"children\": [");
+  eng::AssetIndex::getInstance().scan({_pack.path()});
+  LogCapture log;
+  EXPECT_EQ(eng::LayoutReader::picturesOf("pics.csb"), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+  EXPECT_TRUE(eng::LayoutReader::picturesOf("broken.csb").empty());
+  EXPECT_TRUE(eng::LayoutReader::picturesOf("absent.csb").empty());
+  EXPECT_TRUE(log.lines().empty());
+  // The broken file still reports itself when it is loaded.
+  eng::LayoutReader::load("broken.csb");
+  EXPECT_EQ(log.lines().size(), 1u);
+  eng::AutoreleasePool::drain();
+}
+
+}  // namespace

@@ -258,18 +258,25 @@ TEST_F(LevelTest, EachCharacterBlinksWithItsOwnEyeAndFramesAndGetsItsPictureBack
   for (const Case& c : cases) {
     eng::Sprite* eye = findEyeSprite(c.character);
     ASSERT_NE(eye, nullptr) << c.frame;
-    eye->setVisible(false);
-    const std::string before = picture(eye);
-    actions.wink(c.character);
-    EXPECT_TRUE(eye->isVisible()) << c.frame;
-    step();
-    EXPECT_EQ(picture(eye), c.frame);
     std::string second = c.frame;
     second[5] = '2';
-    stepSeconds(Actions::WinkFrameSeconds);
-    EXPECT_EQ(picture(eye), second);
-    stepSeconds(Actions::WinkFrameSeconds * 2);
-    EXPECT_EQ(picture(eye), before) << c.frame;
+    std::string third = c.frame;
+    third[5] = '3';
+    // The second blink runs the first one again; it gives back the picture shown at its start.
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      if (round == 1) eye->setTexture(third);
+      eye->setVisible(false);
+      const std::string before = picture(eye);
+      actions.wink(c.character);
+      EXPECT_TRUE(eye->isVisible()) << c.frame;
+      step();
+      EXPECT_EQ(picture(eye), c.frame);
+      stepSeconds(Actions::WinkFrameSeconds);
+      EXPECT_EQ(picture(eye), second);
+      stepSeconds(Actions::WinkFrameSeconds * 2);
+      EXPECT_EQ(picture(eye), before) << c.frame;
+    }
   }
 }
 

@@ -1,5 +1,9 @@
 #include "game/levels/dressup/DressUpMediator.h"
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -294,15 +298,40 @@ void DressUpMediator::RandBiaoQing(float) {
   }
 }
 
+namespace {
+
+// The girl's face pictures by face word, named once: the faces change every few seconds.
+struct GirlFacePictures {
+  std::string mouth, eyebrows;
+};
+const GirlFacePictures& girlFacePictures(std::string_view face) {
+  static const std::array<std::pair<std::string_view, GirlFacePictures>, 3> named = [] {
+    std::array<std::pair<std::string_view, GirlFacePictures>, 3> all;
+    const char* words[] = {NormalFace, HappyFace, SurprisedFace};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const std::string word = words[i];
+      all[i] = {words[i], {word + "_mouth_girl2_renwu.png", word + "_eyebrows_girl2_renwu.png"}};
+    }
+    return all;
+  }();
+  static GirlFacePictures other;
+  for (const auto& [word, pictures] : named)
+    if (word == face) return pictures;
+  other = {std::string(face) + "_mouth_girl2_renwu.png", std::string(face) + "_eyebrows_girl2_renwu.png"};
+  return other;
+}
+
+}  // namespace
+
 void DressUpMediator::setGirlFace(const char* face) {
-  const std::string word = face;
+  const GirlFacePictures& pictures = girlFacePictures(face);
   if (eng::Sprite* mouth = _mouth.get()) {
     mouth->removeAllChildren();
-    mouth->setTexture(word + "_mouth_girl2_renwu.png");
+    mouth->setTexture(pictures.mouth);
   }
   if (eng::Sprite* eyebrows = _eyebrows.get()) {
     eyebrows->removeAllChildren();
-    eyebrows->setTexture(word + "_eyebrows_girl2_renwu.png");
+    eyebrows->setTexture(pictures.eyebrows);
   }
   BiaoqingAction(_mouth.get());
 }
@@ -313,7 +342,13 @@ void DressUpMediator::JingYa() { setGirlFace(SurprisedFace); }
 
 void DressUpMediator::BiaoqingAction(eng::Sprite* mouth) {
   if (!mouth) return;
-  mouth->runAction(eng::Sequence::create(eng::ScaleTo::create(FaceDownSeconds, FaceLow),
-                                         eng::ScaleTo::create(FaceUpSeconds, FaceOvershoot),
-                                         eng::ScaleTo::create(FaceSettleSeconds, 1.0f)));
+  // One still bouncing (its target set) is left to finish and this one is made afresh.
+  if (_faceBounce && !_faceBounce->getTarget()) {
+    mouth->runAction(_faceBounce.get());
+    return;
+  }
+  _faceBounce = eng::Sequence::create(eng::ScaleTo::create(FaceDownSeconds, FaceLow),
+                                      eng::ScaleTo::create(FaceUpSeconds, FaceOvershoot),
+                                      eng::ScaleTo::create(FaceSettleSeconds, 1.0f));
+  mouth->runAction(_faceBounce.get());
 }

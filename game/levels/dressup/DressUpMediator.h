@@ -196,6 +196,8 @@ class DressUpMediator : public LevelBase, public MenuDressUpHooks, public ListIc
   bool _isBottomSlotEmpty = true;
   eng::WeakRef<eng::Sprite> _mouth;
   eng::WeakRef<eng::Sprite> _eyebrows;
+  // The mouth's bounce, made once and run again at every face (biaoqing: expression).
+  eng::RefPtr<eng::Action> _faceBounce;
   int _faceCount = 0;
   eng::WeakRef<eng::Node> _listStrip;
   eng::WeakRef<eng::Node> _lastGarment;

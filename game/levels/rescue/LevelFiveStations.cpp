@@ -49,8 +49,6 @@ constexpr float JuicerBlinkFade = 0.5f;
 constexpr int HighlightTag = 5301;
 constexpr const char* ListSound = "jump.mp3";
 constexpr const char* PlaceSound = "buttonclothes.mp3";
-constexpr eng::Color3B DoneGrey{166, 166, 166};
-constexpr eng::Color3B White{255, 255, 255};
 // The tray pieces of the two made parts.
 constexpr const char* FruitTraySlot = "shuiguo_zhizuo";
 constexpr const char* DessertTraySlot = "tianpinshiwu_zhizuo";
@@ -70,12 +68,6 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 void pulse(eng::Node* node, float seconds) {
   if (!node) return;
   node->runAction(eng::Sequence::create(eng::ScaleTo::create(seconds, PulseLow), eng::ScaleTo::create(seconds, 1.0f)));
-}
-
-void tintAll(eng::Node* node, const eng::Color3B& colour) {
-  if (!node) return;
-  node->setColor(colour);
-  for (eng::Node* child : node->getChildren()) tintAll(child, colour);
 }
 
 eng::Vec2 worldPosition(eng::Node* node) {
