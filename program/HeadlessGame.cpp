@@ -22,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/render/OffscreenFrames.h"
+#include "engine/render/Snapshot.h"
 #include "engine/scene/Scene.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/GameScene.h"
@@ -189,6 +190,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& input, std::ostrea
   // longer comes.
   eng::AutoreleasePool::drain();
   desktop::DesktopPlatform::uninstall();
+  // The pictures' GL context goes before the exit, and with it the driver's worker threads.
+  eng::Snapshot::shared().releaseContext();
   return exitCode;
 }
 

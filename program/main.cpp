@@ -22,6 +22,7 @@
 #include "game/core/ParentalGate.h"
 #include "program/AssetLocation.h"
 #include "program/HeadlessGame.h"
+#include "program/LastResort.h"
 
 namespace {
 
@@ -149,5 +150,9 @@ int main(int argc, char** argv) {
     std::printf("schooltrip %s\n", Version);
     return 0;
   }
-  return line->headless ? playHeadless(*line) : playInWindow(*line);
+  // Every loader and command catches its own faults; what still escapes ends the game with a
+  // line and an exit code, and the window and the phone layer are taken down on the way out.
+  if (line->headless)
+    return program::runGuarded("the headless game", [&] { return playHeadless(*line); });
+  return program::runGuarded("the game", [&] { return playInWindow(*line); });
 }

@@ -1,5 +1,7 @@
 #include "tools/ArtManifest.h"
 
+#include <cstdint>
+
 namespace placeholders {
 
 namespace {
@@ -8,23 +10,31 @@ constexpr int MaxSide = 4096;
 
 using Json = nlohmann::json;
 
+// A whole number from lo to hi, read wide first: 2^32 + 1 must not pass as 1.
+bool wholeIn(const Json& v, int lo, int hi, int& out) {
+  if (!v.is_number_integer()) return false;
+  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t(hi)
+                             : (v.get<std::int64_t>() < lo || v.get<std::int64_t>() > hi))
+    return false;
+  out = static_cast<int>(v.get<std::int64_t>());
+  return out >= lo;
+}
+
 bool readColor(const Json& v, eng::Color4B& out) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   int c[4] = {0, 0, 0, 255};
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number_integer() || v[i].get<int>() < 0 || v[i].get<int>() > 255) return false;
-    c[i] = v[i].get<int>();
-  }
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!wholeIn(v[i], 0, 255, c[i])) return false;
   out = {uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3])};
   return true;
 }
 
 bool readSize(const Json& v, PictureSpec& picture) {
   if (!v.is_array() || v.size() != 2) return false;
-  for (const Json& side : v)
-    if (!side.is_number_integer() || side.get<int>() < 1 || side.get<int>() > MaxSide) return false;
-  picture.width = v[0].get<int>();
-  picture.height = v[1].get<int>();
+  int width = 0, height = 0;
+  if (!wholeIn(v[0], 1, MaxSide, width) || !wholeIn(v[1], 1, MaxSide, height)) return false;
+  picture.width = width;
+  picture.height = height;
   return true;
 }
 
@@ -49,8 +59,9 @@ bool readLabelColor(const Json& v, PictureSpec& picture) {
 }
 
 bool readOutlineWidth(const Json& v, PictureSpec& picture) {
-  if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > MaxSide) return false;
-  picture.outlineWidth = v.get<int>();
+  int width = 0;
+  if (!wholeIn(v, 0, MaxSide, width)) return false;
+  picture.outlineWidth = width;
   return true;
 }
 
@@ -100,7 +111,7 @@ std::vector<PictureSpec> parseArtManifest(std::string_view text, const std::stri
   if (!root) return specs;
   for (auto& [name, entry] : root->items()) {
     if (!isSafeBareName(name) || !entry.is_object()) {
-      problems.push_back(file + ": entry \"" + name +
+      problems.push_back(manifestPlace(text, file, *root, entry) + ": entry \"" + name +
                          "\" skipped: needs a bare file name and an object of fields");
       continue;
     }
@@ -111,7 +122,8 @@ std::vector<PictureSpec> parseArtManifest(std::string_view text, const std::stri
       if (it == entry.end() || field.read(*it, picture)) continue;
       std::string expected(field.expected);
       if (field.key == "shape") expected += " (" + ArtPainter::shapeNames() + ")";
-      problems.push_back(file + ": \"" + name + "\": field \"" + std::string(field.key) +
+      problems.push_back(manifestPlace(text, file, *root, *it) + ": \"" + name + "\": field \"" +
+                         std::string(field.key) +
                          "\" ignored: expected " + expected + ", found " + it->dump());
     }
     specs.push_back(std::move(picture));

@@ -1,5 +1,6 @@
 #include "tools/ManifestJson.h"
 
+#include "engine/assets/JsonPosition.h"
 #include "engine/assets/TextPosition.h"
 
 namespace placeholders {
@@ -17,6 +18,12 @@ std::optional<nlohmann::json> parseManifestObject(std::string_view text, const s
                        ": " + e.what());
   }
   return std::nullopt;
+}
+
+std::string manifestPlace(std::string_view text, const std::string& file,
+                          const nlohmann::json& root, const nlohmann::json& value) {
+  const eng::detail::TextPosition at = eng::detail::jsonValuePosition(text, root, value);
+  return file + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
 }
 
 bool isSafeBareName(const std::string& name) {

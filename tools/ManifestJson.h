@@ -16,6 +16,10 @@ using Problems = std::vector<std::string>;
 std::optional<nlohmann::json> parseManifestObject(std::string_view text, const std::string& file,
                                                   Problems& problems);
 
+// "file:line:column" of `value`, an element of `root` parsed from `text`.
+std::string manifestPlace(std::string_view text, const std::string& file,
+                          const nlohmann::json& root, const nlohmann::json& value);
+
 // A generated file must land inside its folder: a bare name, no folders, not hidden.
 bool isSafeBareName(const std::string& name);
 

@@ -15,7 +15,7 @@ std::vector<SoundSpec> parseSoundManifest(std::string_view text, const std::stri
   if (!root) return specs;
   for (auto& [name, entry] : root->items()) {
     if (!isSafeBareName(name) || !entry.is_object()) {
-      problems.push_back(file + ": entry \"" + name +
+      problems.push_back(manifestPlace(text, file, *root, entry) + ": entry \"" + name +
                          "\" skipped: needs a bare file name and an object of fields");
       continue;
     }
@@ -23,18 +23,18 @@ std::vector<SoundSpec> parseSoundManifest(std::string_view text, const std::stri
     sound.name = name;
     if (auto kind = entry.find("kind"); kind != entry.end()) {
       if (*kind == "music" || *kind == "effect") sound.music = *kind == "music";
-      else problems.push_back(file + ": \"" + name + "\": field \"kind\" ignored: expected " +
+      else problems.push_back(manifestPlace(text, file, *root, *kind) + ": \"" + name + "\": field \"kind\" ignored: expected " +
                               "\"effect\" or \"music\", found " + kind->dump());
     }
     if (auto seconds = entry.find("seconds"); seconds != entry.end()) {
-      if (seconds->is_number() && seconds->get<float>() > 0 && seconds->get<float>() <= MaxSeconds)
-        sound.seconds = seconds->get<float>();
-      else problems.push_back(file + ": \"" + name + "\": field \"seconds\" ignored: expected " +
+      if (seconds->is_number() && seconds->get<double>() > 0 && seconds->get<double>() <= MaxSeconds)
+        sound.seconds = static_cast<float>(seconds->get<double>());
+      else problems.push_back(manifestPlace(text, file, *root, *seconds) + ": \"" + name + "\": field \"seconds\" ignored: expected " +
                               "a number above 0 and at most 60, found " + seconds->dump());
     }
     if (auto voice = entry.find("voice"); voice != entry.end()) {
       if (voice->is_string() && knowsVoice(voice->get<std::string>())) sound.voice = voice->get<std::string>();
-      else problems.push_back(file + ": \"" + name + "\": field \"voice\" ignored: expected " +
+      else problems.push_back(manifestPlace(text, file, *root, *voice) + ": \"" + name + "\": field \"voice\" ignored: expected " +
                               "one of " + voiceNames() + ", found " + voice->dump());
     }
     specs.push_back(std::move(sound));

@@ -16,6 +16,12 @@ constexpr int MaxParticles = 10000;
 constexpr double MaxMagnitude = 1e6;
 // An asset file read as text.
 constexpr std::size_t MaxTextBytes = std::size_t(16) << 20;
+// Any file read whole (a picture, a sound's bytes): beyond it the file is refused unread.
+constexpr std::size_t MaxFileBytes = std::size_t(256) << 20;
+
+// Lines of problems one file gets in the log; past them, one line says more were left out
+// (finding each problem's line and column reads the file again).
+constexpr int MaxReportedProblems = 32;
 
 // A number an asset may hold: finite and within MaxMagnitude.
 inline bool isSaneNumber(double value) {

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "engine/assets/AssetLimits.h"
+
 namespace eng::detail {
 
 namespace {
@@ -22,8 +24,14 @@ std::string reasonFromErrno() { return std::strerror(errno); }
 
 std::optional<std::string> readFileBytes(const std::string& path, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
     error = "is a folder";
+    return std::nullopt;
+  }
+  // A FIFO or a device would block the game or never end.
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    error = "is not a regular file";
     return std::nullopt;
   }
   FilePtr f(std::fopen(path.c_str(), "rb"));
@@ -34,7 +42,13 @@ std::optional<std::string> readFileBytes(const std::string& path, std::string& e
   std::string bytes;
   char buf[64 * 1024];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.append(buf, n);
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+    if (bytes.size() + n > limits::MaxFileBytes) {
+      error = "larger than " + std::to_string(limits::MaxFileBytes >> 20) + " MiB";
+      return std::nullopt;
+    }
+    bytes.append(buf, n);
+  }
   if (std::ferror(f.get())) {
     error = reasonFromErrno();
     return std::nullopt;

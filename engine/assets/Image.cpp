@@ -1,6 +1,7 @@
 #include "engine/assets/Image.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/assets/FileBytes.h"
 #include "engine/assets/ImageCodecs.h"
@@ -20,13 +21,23 @@ std::string lowerExtension(const std::string& path) {
   return ext;
 }
 
-std::optional<Image> loadWith(const std::string& path, bool pngOnly, std::string& error) {
+std::optional<Image> decodeFile(const std::string& path, bool pngOnly, std::string& error) {
   std::optional<std::string> bytes = detail::readFileBytes(path, error);
   if (!bytes) return std::nullopt;
   if (detail::looksLikePng(*bytes)) return detail::decodePng(*bytes, error);
   if (!pngOnly && detail::looksLikeJpeg(*bytes)) return detail::decodeJpeg(*bytes, error);
   error = pngOnly ? "not a PNG file" : "neither a PNG nor a JPEG file";
   return std::nullopt;
+}
+
+std::optional<Image> loadWith(const std::string& path, bool pngOnly, std::string& error) {
+  // A picture as large as the decoders allow may still find no memory for its pixels.
+  try {
+    return decodeFile(path, pngOnly, error);
+  } catch (const std::bad_alloc&) {
+    error = "no memory for its pixels";
+    return std::nullopt;
+  }
 }
 
 std::optional<Image> loadLogged(const std::string& path, bool pngOnly) {

@@ -5,10 +5,12 @@
 #include <unordered_map>
 
 #include <climits>
+#include <exception>
 
 #include "engine/assets/AssetIndex.h"
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/BoundedJson.h"
+#include "engine/assets/JsonPosition.h"
 #include "engine/assets/ParsedFileCache.h"
 #include "engine/base/Log.h"
 #include "engine/scene/LayerColor.h"
@@ -33,7 +35,7 @@ std::unordered_map<std::string, LayoutReader::Factory>& factories() {
 
 // A layout fault that makes the whole file unusable.
 struct LayoutFault {
-  std::string where, what;
+  std::string at, where, what;
 };
 
 // A number a node can take: finite and within the asset limits.
@@ -192,38 +194,54 @@ constexpr Field Fields[] = {
 
 class Builder {
  public:
-  explicit Builder(const std::string& file) : _file(file) {}
+  Builder(const std::string& file, std::string_view text, const Json& root)
+      : _file(file), _text(text), _root(root) {}
 
   // An autoreleased subtree, or nullptr with `fault` set.
   Node* build(const Json& entry, const std::string& where) {
-    if (!entry.is_object()) return fail(where, "a node must be an object, found " + typeOf(entry));
+    if (!entry.is_object())
+      return fail(entry, where, "a node must be an object, found " + typeOf(entry));
     std::string type = "Node";
+    const Json* typeField = &entry;
     if (auto t = entry.find("type"); t != entry.end()) {
+      typeField = &*t;
       if (!t->is_string())
-        return fail(where, "\"type\" must be a string, found " + detail::describeJson(*t));
+        return fail(*t, where, "\"type\" must be a string, found " + detail::describeJson(*t));
       type = t->get<std::string>();
     }
     auto factory = factories().find(type);
-    if (factory == factories().end()) return fail(where, "unknown node type \"" + type + "\"");
-    Node* node = factory->second(entry);
+    if (factory == factories().end())
+      return fail(*typeField, where, "unknown node type \"" + type + "\"");
+    Node* node = nullptr;
+    try {
+      node = factory->second(entry);
+    } catch (const std::exception& e) {
+      log("layout %s: %s: %s: a %s broke off: %s", _file.c_str(), at(entry).c_str(),
+          where.c_str(), type.c_str(), e.what());
+    }
     if (!node) {
-      log("layout %s: %s: a %s could not be made; an empty node stands in", _file.c_str(),
-          where.c_str(), type.c_str());
+      log("layout %s: %s: %s: a %s could not be made; an empty node stands in", _file.c_str(),
+          at(entry).c_str(), where.c_str(), type.c_str());
       node = Node::create();
     }
     for (const Field& field : Fields) {
       auto value = entry.find(std::string(field.key));
       if (value == entry.end()) continue;
       std::string_view expected = field.apply(node, *value);
-      if (!expected.empty())
-        log("layout %s: %s: field \"%s\" ignored: expected %.*s, found %s", _file.c_str(),
-            where.c_str(), std::string(field.key).c_str(), int(expected.size()), expected.data(),
-            detail::describeJson(*value).c_str());
+      if (expected.empty()) continue;
+      if (++_fieldProblems > limits::MaxReportedProblems) {
+        if (_fieldProblems == limits::MaxReportedProblems + 1)
+          log("layout %s: more fields are ignored; they are not listed", _file.c_str());
+        continue;
+      }
+      log("layout %s: %s: %s: field \"%s\" ignored: expected %.*s, found %s", _file.c_str(),
+          at(*value).c_str(), where.c_str(), std::string(field.key).c_str(),
+          int(expected.size()), expected.data(), detail::describeJson(*value).c_str());
     }
     auto children = entry.find("children");
     if (children == entry.end()) return node;
     if (!children->is_array())
-      return fail(where, "\"children\" must be an array, found " + typeOf(*children));
+      return fail(*children, where, "\"children\" must be an array, found " + typeOf(*children));
     for (size_t i = 0; i < children->size(); ++i) {
       const Json& child = (*children)[i];
       Node* built = build(child, where + "/" + childLabel(child, i));
@@ -236,10 +254,12 @@ class Builder {
   const LayoutFault& fault() const { return _fault; }
 
  private:
-  Node* fail(const std::string& where, std::string what) {
-    _fault = {where, std::move(what)};
+  Node* fail(const Json& value, const std::string& where, std::string what) {
+    _fault = {at(value), where, std::move(what)};
     return nullptr;
   }
+  // Only asked for a line to log: finding a value's place walks the text.
+  std::string at(const Json& value) const { return detail::jsonValueAt(_text, _root, value); }
   static std::string typeOf(const Json& v) { return v.type_name(); }
   // Named children are easy to find in the file; unnamed ones are counted from 0.
   static std::string childLabel(const Json& child, size_t index) {
@@ -250,7 +270,10 @@ class Builder {
   }
 
   const std::string& _file;
+  std::string_view _text;
+  const Json& _root;
   LayoutFault _fault;
+  int _fieldProblems = 0;
 };
 
 }  // namespace
@@ -266,10 +289,21 @@ ParsedFileCache<Json>& parsedLayouts() {
   return cache;
 }
 
-Node* buildTree(const Json& root, const std::string& name) {
-  Builder builder(name);
-  if (Node* node = builder.build(root, "root")) return node;
-  log("layout %s: %s: %s", name.c_str(), builder.fault().where.c_str(), builder.fault().what.c_str());
+// `root` was parsed from `text` (or kept from a parse of the same text): the problems' places
+// are looked up there.
+Node* buildTree(const Json& root, const std::string& text, const std::string& name) {
+  Builder builder(name, text, root);
+  // A factory of a registered type may throw (a bad value it reads, no memory): the layout is
+  // then as broken as one that does not parse. What was built is autoreleased and goes.
+  try {
+    if (Node* node = builder.build(root, "root")) return node;
+  } catch (const std::exception& e) {
+    log("layout %s: line 1, column 1: the layout could not be built: %s", name.c_str(), e.what());
+    return Node::create();
+  }
+  const LayoutFault& fault = builder.fault();
+  log("layout %s: %s: %s: %s", name.c_str(), fault.at.c_str(), fault.where.c_str(),
+      fault.what.c_str());
   return Node::create();
 }
 
@@ -323,7 +357,7 @@ Node* LayoutReader::load(const std::string& name) {
     log("layout %s: %s", name.c_str(), error.c_str());
     return Node::create();
   }
-  return buildTree(*root, name);
+  return buildTree(*root, *text, name);
 }
 
 Node* LayoutReader::loadFromText(const std::string& text, const std::string& name) {
@@ -333,7 +367,7 @@ Node* LayoutReader::loadFromText(const std::string& text, const std::string& nam
     log("layout %s: %s", name.c_str(), error.c_str());
     return Node::create();
   }
-  return buildTree(*root, name);
+  return buildTree(*root, text, name);
 }
 
 void LayoutReader::registerType(const std::string& type, Factory factory) {

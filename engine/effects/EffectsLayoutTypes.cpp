@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/LayoutReader.h"
 #include "engine/base/Log.h"
 #include "engine/effects/ParticleSystem.h"
@@ -35,8 +36,10 @@ Node* makeSkeleton(const nlohmann::json& entry) {
                               : file.substr(0, file.rfind('.')) + ".atlas";
   // "scale" is the node's own, applied by the reader; this one scales the file's lengths.
   auto fileScale = entry.find("skeletonScale");
+  const bool scaled = fileScale != entry.end() && fileScale->is_number() &&
+                      limits::isSaneNumber(fileScale->get<double>());
   Skeleton* s = Skeleton::createWithFile(
-      file, atlasName, fileScale != entry.end() && fileScale->is_number() ? fileScale->get<float>() : 1.0f);
+      file, atlasName, scaled ? static_cast<float>(fileScale->get<double>()) : 1.0f);
   auto animation = entry.find("animation");
   if (animation != entry.end() && animation->is_string())
     s->setAnimation(0, animation->get<std::string>(), true);

@@ -85,9 +85,12 @@ class Numbers {
     const PlistValue& v = it->second;
     if (limits::isSaneNumber(v.number) && v.number <= highest) return &v;
     if (_problems) {
+      const std::string what = std::isnan(v.number)
+                                   ? "\"" + key + "\" is not a number"
+                                   : "\"" + key + "\" = " + std::to_string(v.number) +
+                                         " is out of range";
       _problems->push_back("line " + std::to_string(v.line) + ", column " +
-                           std::to_string(v.column) + ": \"" + key + "\" = " +
-                           std::to_string(v.number) + " is out of range; " +
+                           std::to_string(v.column) + ": " + what + "; " +
                            (v.number > highest && std::isfinite(v.number) ? "cut to the limit"
                                                                           : "left at its default"));
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/assets/AssetLimits.h"
 #include "engine/assets/TextPosition.h"
@@ -16,6 +17,12 @@ namespace {
 std::string at(const std::string& xml, std::ptrdiff_t offset) {
   const TextPosition p = textPositionAt(xml, offset < 0 ? 0 : std::size_t(offset));
   return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+}
+
+// Where an element begins: pugixml's offset is that of its name, one past the "<".
+std::ptrdiff_t elementStart(const pugi::xml_node& node) {
+  const std::ptrdiff_t offset = node.offset_debug();
+  return node.type() == pugi::node_element && offset > 0 ? offset - 1 : offset;
 }
 
 // The deepest element below `node`, walked without recursion; the first element beyond the
@@ -41,13 +48,18 @@ pugi::xml_node tooDeep(const pugi::xml_node& root) {
 
 PlistValue readValue(const std::string& xml, const pugi::xml_node& node) {
   PlistValue v;
-  const TextPosition p = textPositionAt(xml, std::size_t(std::max<std::ptrdiff_t>(0, node.offset_debug())));
+  const TextPosition p = textPositionAt(xml, std::size_t(std::max<std::ptrdiff_t>(0, elementStart(node))));
   v.line = p.line;
   v.column = p.column;
   const char* tag = node.name();
   if (std::strcmp(tag, "real") == 0 || std::strcmp(tag, "integer") == 0) {
     v.isNumber = true;
-    v.number = std::strtod(node.child_value(), nullptr);
+    // Text that is not a number becomes NaN, which the readers refuse with this position.
+    const char* text = node.child_value();
+    char* end = nullptr;
+    v.number = std::strtod(text, &end);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')) ++end;
+    if (end == text || (end && *end != '\0')) v.number = std::numeric_limits<double>::quiet_NaN();
   } else if (std::strcmp(tag, "true") == 0 || std::strcmp(tag, "false") == 0) {
     v.isNumber = true;
     v.number = tag[0] == 't' ? 1 : 0;
@@ -67,13 +79,13 @@ std::optional<PlistDict> parsePlistDict(const std::string& xml, std::string& err
     return std::nullopt;
   }
   if (pugi::xml_node deep = tooDeep(doc)) {
-    error = at(xml, deep.offset_debug()) + ": elements nested deeper than " +
+    error = at(xml, elementStart(deep)) + ": elements nested deeper than " +
             std::to_string(limits::MaxNesting);
     return std::nullopt;
   }
   pugi::xml_node dict = doc.child("plist").child("dict");
   if (!dict) {
-    error = "no <plist><dict> at the top";
+    error = "line 1, column 1: no <plist><dict> at the top";
     return std::nullopt;
   }
   PlistDict out;

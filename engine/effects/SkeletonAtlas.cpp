@@ -29,7 +29,12 @@ std::optional<SkeletonAtlas> parseSkeletonAtlas(const std::string& text, std::st
     std::string region = eq == std::string::npos ? std::string() : trim(content.substr(0, eq));
     std::string picture = eq == std::string::npos ? std::string() : trim(content.substr(eq + 1));
     if (region.empty() || picture.empty()) {
-      error = "line " + std::to_string(number) + " is not \"region = picture\"";
+      // The column of what is missing: the region before the "=", else the picture after it.
+      const std::size_t first = line.find_first_not_of(" \t\r");
+      const std::size_t column =
+          eq == std::string::npos || region.empty() ? first : line.find('=') + 1;
+      error = "line " + std::to_string(number) + ", column " + std::to_string(column + 1) +
+              ": not \"region = picture\"";
       return std::nullopt;
     }
     atlas[region] = picture;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetLimits.h"
 #include "engine/assets/BoundedJson.h"
+#include "engine/assets/JsonPosition.h"
 
 namespace eng::detail {
 
@@ -12,21 +14,25 @@ namespace {
 
 using Json = nlohmann::json;
 
+// What is wrong and the value it is wrong in, whose line and column the message starts with.
 struct ParseError {
   std::string message;
+  const Json* where = nullptr;
 };
 
 float number(const Json& j, const char* key, float fallback) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (!it->is_number()) throw ParseError{std::string("\"") + key + "\" is not a number"};
-  return it->get<float>();
+  if (!it->is_number()) throw ParseError{std::string("\"") + key + "\" is not a number", &*it};
+  if (!limits::isSaneNumber(it->get<double>()))
+    throw ParseError{std::string("\"") + key + "\" is out of range", &*it};
+  return static_cast<float>(it->get<double>());
 }
 
 std::string text(const Json& j, const char* key) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return {};
-  if (!it->is_string()) throw ParseError{std::string("\"") + key + "\" is not a text"};
+  if (!it->is_string()) throw ParseError{std::string("\"") + key + "\" is not a text", &*it};
   return it->get<std::string>();
 }
 
@@ -34,7 +40,8 @@ const Json& member(const Json& j, const char* key, Json::value_t type) {
   static const Json Empty;
   auto it = j.find(key);
   if (it == j.end()) return Empty;
-  if (it->type() != type) throw ParseError{std::string("\"") + key + "\" has the wrong type"};
+  if (it->type() != type)
+    throw ParseError{std::string("\"") + key + "\" has the wrong type", &*it};
   return *it;
 }
 
@@ -46,21 +53,22 @@ LocalTransform readTransform(const Json& j) {
 void readBones(const Json& root, SkeletonData& data) {
   for (const Json& b : member(root, "bones", Json::value_t::array)) {
     BoneData bone{text(b, "name"), -1, readTransform(b)};
-    if (bone.name.empty()) throw ParseError{"a bone has no name"};
+    if (bone.name.empty()) throw ParseError{"a bone has no name", &b};
     std::string parent = text(b, "parent");
     if (!parent.empty()) {
       bone.parent = data.findBone(parent);
-      if (bone.parent < 0) throw ParseError{"bone " + bone.name + " names an unknown parent " + parent};
+      if (bone.parent < 0)
+        throw ParseError{"bone " + bone.name + " names an unknown parent " + parent, &*b.find("parent")};
     }
     data.bones.push_back(std::move(bone));
   }
-  if (data.bones.empty()) throw ParseError{"no bones"};
+  if (data.bones.empty()) throw ParseError{"no bones", &root};
 }
 
 void readSlots(const Json& root, SkeletonData& data) {
   for (const Json& s : member(root, "slots", Json::value_t::array)) {
     SlotData slot{text(s, "name"), data.findBone(text(s, "bone")), text(s, "attachment"), {}};
-    if (slot.bone < 0) throw ParseError{"slot " + slot.name + " names an unknown bone"};
+    if (slot.bone < 0) throw ParseError{"slot " + slot.name + " names an unknown bone", &s};
     data.slots.push_back(std::move(slot));
   }
 }
@@ -70,7 +78,9 @@ void readSkins(const Json& root, SkeletonData& data) {
                             Json::value_t::object);
   for (auto slotIt = skin.begin(); slotIt != skin.end(); ++slotIt) {
     int slot = data.findSlot(slotIt.key());
-    if (slot < 0) throw ParseError{"the skin names an unknown slot " + slotIt.key()};
+    if (slot < 0) throw ParseError{"the skin names an unknown slot " + slotIt.key(), &*slotIt};
+    if (!slotIt->is_object())
+      throw ParseError{"the skin's slot " + slotIt.key() + " is not an object", &*slotIt};
     for (auto it = slotIt->begin(); it != slotIt->end(); ++it) {
       std::string region = text(*it, "name");
       RegionAttachment a{region.empty() ? it.key() : region, readTransform(*it),
@@ -85,7 +95,7 @@ std::vector<Key> readKeys(const Json& list, float& lastTime, Read read) {
   std::vector<Key> keys;
   for (const Json& k : list) {
     Key key = read(k);
-    if (!keys.empty() && key.time < keys.back().time) throw ParseError{"keys out of time order"};
+    if (!keys.empty() && key.time < keys.back().time) throw ParseError{"keys out of time order", &k};
     lastTime = std::max(lastTime, key.time);
     keys.push_back(std::move(key));
   }
@@ -100,7 +110,8 @@ AnimationData readAnimation(const std::string& name, const Json& a, const Skelet
   for (auto it = bones.begin(); it != bones.end(); ++it) {
     BoneTimeline t;
     t.bone = data.findBone(it.key());
-    if (t.bone < 0) throw ParseError{"animation " + name + " names an unknown bone " + it.key()};
+    if (t.bone < 0)
+      throw ParseError{"animation " + name + " names an unknown bone " + it.key(), &*it};
     auto xy = [](float fallback) {
       return [fallback](const Json& k) {
         return Key2{number(k, "time", 0), number(k, "x", fallback), number(k, "y", fallback)};
@@ -117,13 +128,14 @@ AnimationData readAnimation(const std::string& name, const Json& a, const Skelet
   for (auto it = slots.begin(); it != slots.end(); ++it) {
     SlotTimeline t;
     t.slot = data.findSlot(it.key());
-    if (t.slot < 0) throw ParseError{"animation " + name + " names an unknown slot " + it.key()};
+    if (t.slot < 0)
+      throw ParseError{"animation " + name + " names an unknown slot " + it.key(), &*it};
     const SlotData& slot = data.slots[static_cast<std::size_t>(t.slot)];
     t.attachment = readKeys<AttachmentKey>(
         member(*it, "attachment", Json::value_t::array), last, [&](const Json& k) {
           AttachmentKey key{number(k, "time", 0), text(k, "name")};
           if (!key.name.empty() && !slot.attachments.count(key.name))
-            throw ParseError{"animation " + name + " shows an unknown attachment " + key.name};
+            throw ParseError{"animation " + name + " shows an unknown attachment " + key.name, &k};
           return key;
         });
     anim.slots.push_back(std::move(t));
@@ -184,10 +196,11 @@ std::optional<SkeletonData> parseSkeletonData(const std::string& json, std::stri
     readSkins(root, data);
     readAnimations(root, data);
   } catch (const ParseError& e) {
-    error = e.message;
+    error = jsonValueAt(json, root, e.where ? *e.where : root) + ": " + e.message;
     return std::nullopt;
-  } catch (const Json::exception& e) {
-    error = e.what();
+  } catch (const std::exception& e) {
+    // A value of a type the reader did not ask for, or no memory for what the file asks for.
+    error = "line 1, column 1: " + std::string(e.what());
     return std::nullopt;
   }
   return data;

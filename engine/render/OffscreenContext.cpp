@@ -3,10 +3,13 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace eng {
 
@@ -42,6 +45,49 @@ struct Attempt {
 };
 // In order of preference: the surfaceless platform needs no display server at all.
 constexpr Attempt Attempts[] = {{"surfaceless", surfacelessDisplay}, {"pbuffer", defaultDisplay}};
+
+// Mesa's driver keeps one-time state (its compiler's tables) that only its own globals point
+// to. Terminating the last display unloads it, and the leak checker would then blame that
+// state on the game; pinned, the driver stays mapped while its screen and threads still go.
+int pinDriver(dl_phdr_info* info, std::size_t, void*) {
+  const char* name = info->dlpi_name;
+  if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+    // The handle is kept on purpose: the library is never to be unloaded.
+    dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  return 0;
+}
+
+// Contexts alive per display. EGL counts no initialisations: the last context of a display
+// terminates it, so that the driver takes down its screen and the worker threads with it.
+struct DisplayUse {
+  EGLDisplay display;
+  int contexts;
+};
+std::vector<DisplayUse>& displayUses() {
+  static std::vector<DisplayUse>* uses = new std::vector<DisplayUse>();
+  return *uses;
+}
+
+void useDisplay(EGLDisplay display) {
+  for (DisplayUse& use : displayUses())
+    if (use.display == display) {
+      ++use.contexts;
+      return;
+    }
+  displayUses().push_back({display, 1});
+}
+
+// True when `display` has no context left.
+bool leaveDisplay(EGLDisplay display) {
+  auto& uses = displayUses();
+  for (auto it = uses.begin(); it != uses.end(); ++it)
+    if (it->display == display && --it->contexts == 0) {
+      uses.erase(it);
+      return true;
+    }
+  return false;
+}
 
 std::string eglFailure(const char* step) {
   char text[96];
@@ -104,6 +150,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
       eglDestroySurface(display, surface);
       continue;
     }
+    useDisplay(display);
+    dl_iterate_phdr(pinDriver, nullptr);
     std::unique_ptr<OffscreenContext> made(new OffscreenContext());
     made->_display = display;
     made->_surface = surface;
@@ -119,12 +167,16 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 }
 
 OffscreenContext::~OffscreenContext() {
-  // The display stays initialised: other contexts in the process may share it.
   if (eglGetCurrentContext() == _context) {
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   }
   eglDestroyContext(_display, _context);
   eglDestroySurface(_display, _surface);
+  // The display stays initialised while another context of the process still uses it.
+  if (leaveDisplay(_display)) {
+    eglTerminate(_display);
+    eglReleaseThread();
+  }
 }
 
 bool OffscreenContext::makeCurrent() {

@@ -38,7 +38,9 @@ Snapshot& Snapshot::shared() {
 Snapshot::Snapshot(ContextMaker makeContext)
     : _makeContext(makeContext ? std::move(makeContext) : ContextMaker(makeOffscreenContext)) {}
 
-Snapshot::~Snapshot() {
+Snapshot::~Snapshot() { releaseContext(); }
+
+void Snapshot::releaseContext() {
   // The GL objects belong to the context: drop them while it is still current.
   dropTarget();
   if (_context) _context->makeCurrent();

@@ -50,6 +50,11 @@ class Snapshot {
   // The GPU figures of the last picture drawn; all 0 before the first.
   const RenderStats& lastStats() const { return _lastStats; }
 
+  // Lets go of the context of its own, its renderer and its target while the driver is still
+  // whole, so that the driver's worker threads end: a program about to exit calls it (the leak
+  // checker then stops no thread of the driver). The next picture makes a context again.
+  void releaseContext();
+
  private:
   // The renderer to draw with, its context current, and a target of that size; null, with the
   // reason, when there is none.

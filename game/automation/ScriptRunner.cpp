@@ -44,16 +44,20 @@ int ScriptRunner::exitCode() const { return _errored ? 2 : _failed ? 1 : 0; }
 bool ScriptRunner::runLine(int line, const std::string& text) {
   std::string error;
   Outcome outcome;
-  auto words = splitWords(text, error);
-  if (!words) {
-    outcome = error;
-  } else if (!words->empty()) {
-    auto command = parseCommand(line, *words, error);
-    try {
+  // Reading the line can fail as running it can (no memory for a hostile line): either way it
+  // is this line's script error, never the end of the program.
+  try {
+    auto words = splitWords(text, error);
+    if (!words) {
+      outcome = error;
+    } else if (!words->empty()) {
+      auto command = parseCommand(line, *words, error);
       outcome = command ? run(*command) : error;
-    } catch (const std::exception& e) {
-      outcome = std::string("the command broke off: ") + e.what();
     }
+  } catch (const std::exception& e) {
+    outcome = std::string("the command broke off: ") + e.what();
+  } catch (...) {
+    outcome = "the command broke off on an unknown error";
   }
   if (outcome.empty()) return true;
   _log.report("error", "line " + std::to_string(line) + ": " + outcome);

@@ -2,7 +2,9 @@
 // lines of checks and script errors, the background, and the monkey's own random numbers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -200,6 +202,34 @@ TEST_F(RunnerTest, ScriptErrorsStopTheScriptWithTheLine) {
     for (int n = 1; ranToEnd && std::getline(in, line); ++n) ranToEnd = runner.runLine(n, line);
     EXPECT_FALSE(ranToEnd) << c.script;
     EXPECT_EQ(text.str(), c.error) << c.script;
+    EXPECT_EQ(runner.exitCode(), 2);
+  }
+}
+
+// Whatever a command's work throws, standard or not, is that line's script error: the script
+// stops with its line and exit 2, and the program goes on to close the game properly.
+TEST_F(RunnerTest, AThrowingCommandIsAScriptErrorNotTheEndOfTheProgram) {
+  struct Case {
+    const char* label;
+    std::function<automation::Json()> data;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"standard", []() -> automation::Json { throw std::out_of_range("number overflow"); },
+       "0.000 error line 2: the command broke off: number overflow\n"},
+      {"not standard", []() -> automation::Json { throw 7; },
+       "0.000 error line 2: the command broke off on an unknown error\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ostringstream text;
+    automation::EventLog log(text);
+    automation::RunnerHooks hooks;
+    hooks.data = c.data;
+    automation::ScriptRunner runner(log, hooks, 1);
+    EXPECT_TRUE(runner.runLine(1, "# the data line throws"));
+    EXPECT_FALSE(runner.runLine(2, "data"));
+    EXPECT_EQ(text.str(), c.error);
     EXPECT_EQ(runner.exitCode(), 2);
   }
 }
