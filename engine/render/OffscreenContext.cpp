@@ -3,8 +3,10 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,7 @@ struct Attempt {
 // In order of preference: the surfaceless platform needs no display server at all.
 constexpr Attempt Attempts[] = {{"surfaceless", surfacelessDisplay}, {"pbuffer", defaultDisplay}};
 
+#ifndef __EMSCRIPTEN__
 // Mesa's driver keeps one-time state (its compiler's tables) that only its own globals point
 // to. Terminating the last display unloads it, and the leak checker would then blame that
 // state on the game; pinned, the driver stays mapped while its screen and threads still go.
@@ -57,6 +60,7 @@ int pinDriver(dl_phdr_info* info, std::size_t, void*) {
   }
   return 0;
 }
+#endif
 
 // Contexts alive per display. EGL counts no initialisations: the last context of a display
 // terminates it, so that the driver takes down its screen and the worker threads with it.
@@ -151,7 +155,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
       continue;
     }
     useDisplay(display);
+#ifndef __EMSCRIPTEN__
+    // A browser loads no driver libraries to pin.
     dl_iterate_phdr(pinDriver, nullptr);
+#endif
     std::unique_ptr<OffscreenContext> made(new OffscreenContext());
     made->_display = display;
     made->_surface = surface;
