@@ -24,23 +24,8 @@ std::unique_ptr<DesktopPlatform>& installed() {
 constexpr const char* RewardKey = "desktop.reward.ready";
 constexpr const char* BannerKey = "desktop.banner.shown";
 
-// Every method the game may call, with the class it is registered on.
-struct MethodEntry {
-  const char* className;
-  const char* method;
-  const char* signature;
-};
-constexpr MethodEntry Methods[] = {
-    {platform::UtilityClass, "showAdmobJNI", platform::VoidSignature},
-    {platform::UtilityClass, "hideAdmobJNI", platform::VoidSignature},
-    {platform::UtilityClass, "showAdmobInterstitialAdJNI", platform::VoidSignature},
-    {platform::UtilityClass, "showChartBoostJNI", platform::VoidSignature},
-    {platform::UtilityClass, "showMessage", platform::VoidSignature},
-    {platform::ActivityClass, "showCBRewardJNI", platform::VoidSignature},
-    {platform::UtilityClass, "getSDPictures", platform::StringSignature},
-    {platform::UtilityClass, "savePrintScreen", platform::VoidSignature},
-    {platform::UtilityClass, "sendEmailPrintScreen", platform::VoidSignature},
-};
+using platform::MethodEntry;
+using platform::Methods;
 
 // Headless runs must print the same path every time, so their pictures go to a fixed place.
 std::string headlessFolder() {

@@ -31,22 +31,8 @@ constexpr const char* MailBody =
     "Here is a photo from School Trip. It was saved to this device's downloads as %s; "
     "attach it to this message to send it.";
 
-struct MethodEntry {
-  const char* className;
-  const char* method;
-  const char* signature;
-};
-constexpr MethodEntry Methods[] = {
-    {platform::UtilityClass, "showAdmobJNI", platform::VoidSignature},
-    {platform::UtilityClass, "hideAdmobJNI", platform::VoidSignature},
-    {platform::UtilityClass, "showAdmobInterstitialAdJNI", platform::VoidSignature},
-    {platform::UtilityClass, "showChartBoostJNI", platform::VoidSignature},
-    {platform::UtilityClass, "showMessage", platform::VoidSignature},
-    {platform::ActivityClass, "showCBRewardJNI", platform::VoidSignature},
-    {platform::UtilityClass, "getSDPictures", platform::StringSignature},
-    {platform::UtilityClass, "savePrintScreen", platform::VoidSignature},
-    {platform::UtilityClass, "sendEmailPrintScreen", platform::VoidSignature},
-};
+using platform::MethodEntry;
+using platform::Methods;
 
 std::string baseName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
