@@ -130,6 +130,65 @@ bool sameColour(const Vertex& a, const Vertex& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+inline Texel fetchRow(const uint8_t* row, int x) {
+  const uint8_t* s = row + size_t(x) * 4;
+  const unsigned a = s[3];
+  if (a == 255) return {s[0], s[1], s[2], 255};
+  if (a == 0) return {0, 0, 0, 0};
+  return {mul255(s[0], a), mul255(s[1], a), mul255(s[2], a), a};
+}
+
+// The common row: a picture's texels on a row of constant texture height (an upright quad), in
+// colour, one colour over the quad. The same sums as sample() and paintSpan(), with what is
+// constant along the row taken out of the loop.
+template <bool Modulate, BlendMode Blend>
+void paintPictureRow(uint8_t* dst, const uint8_t* stencil, const SoftState& state,
+                     const SoftPicture& picture, const Shading& sh, int count, double s,
+                     int64_t t, int exactStep, int64_t firstS) {
+  const int lastX = picture.width - 1, lastY = picture.height - 1;
+  const int64_t yi = t >> 8;
+  const unsigned wy = unsigned(t & 255);
+  const size_t stride = size_t(picture.width) * 4;
+  const uint8_t* rowA = picture.rgba + size_t(clampIndex(yi, lastY)) * stride;
+  const uint8_t* rowB = picture.rgba + size_t(clampIndex(yi + 1, lastY)) * stride;
+  const double ds = sh.s.dx;
+  int64_t exactS = firstS;
+  for (int i = 0; i < count; ++i, dst += 4, s += ds, exactS += exactStep * 256) {
+    if (state.testMask && (stencil[i] & state.testMask) != state.testRef) continue;
+    const int64_t steps = exactStep ? exactS : toFilterSteps(s);
+    const int64_t xi = steps >> 8;
+    const unsigned wx = unsigned(steps & 255);
+    const int xa = clampIndex(xi, lastX);
+    Texel f;
+    if (wx == 0) {
+      f = fetchRow(rowA, xa);
+      if (wy != 0) {
+        const Texel m = lerp(f, fetchRow(rowB, xa), wy);
+        f = {(m.r + 128) >> 8, (m.g + 128) >> 8, (m.b + 128) >> 8, (m.a + 128) >> 8};
+      }
+    } else {
+      const int xb = clampIndex(xi + 1, lastX);
+      if (wy == 0) {
+        const Texel m = lerp(fetchRow(rowA, xa), fetchRow(rowA, xb), wx);
+        f = {(m.r + 128) >> 8, (m.g + 128) >> 8, (m.b + 128) >> 8, (m.a + 128) >> 8};
+      } else {
+        const Texel top = lerp(fetchRow(rowA, xa), fetchRow(rowA, xb), wx);
+        const Texel bottom = lerp(fetchRow(rowB, xa), fetchRow(rowB, xb), wx);
+        const Texel m = lerp(top, bottom, wy);
+        f = {(m.r + 32768) >> 16, (m.g + 32768) >> 16, (m.b + 32768) >> 16,
+             (m.a + 32768) >> 16};
+      }
+    }
+    if (f.blank()) continue;
+    if (Modulate) {
+      f = {mul255(f.r, sh.colour[0]), mul255(f.g, sh.colour[1]), mul255(f.b, sh.colour[2]),
+           mul255(f.a, sh.colour[3])};
+      if (f.blank()) continue;
+    }
+    blendInto(dst, f, Blend);
+  }
+}
+
 // Draws the pixels [xa, xb) of row y. `exactStep` (+1 or -1, 0 for none): the texel coordinate
 // steps by whole texels from `firstS` across the row, so it is never recomputed.
 void paintSpan(SoftSurface& surface, const SoftState& state, const SoftPicture& picture,
@@ -142,6 +201,20 @@ void paintSpan(SoftSurface& surface, const SoftState& state, const SoftPicture& 
   const bool tConstant = sh.t.dx == 0.0;
   const int64_t rowT = toFilterSteps(tRow + sh.t.dx * (xa + 0.5));
   const bool masking = state.writeBit != 0;
+  if (sh.textured && sh.flat && !masking && tConstant) {
+    const bool white = sh.colour[0] == 255 && sh.colour[1] == 255 && sh.colour[2] == 255 &&
+                       sh.colour[3] == 255;
+    const double s = sRow + sh.s.dx * (xa + 0.5);
+    const int count = xb - xa;
+    auto row = white ? (state.blend == BlendMode::Additive
+                            ? paintPictureRow<false, BlendMode::Additive>
+                            : paintPictureRow<false, BlendMode::Normal>)
+                     : (state.blend == BlendMode::Additive
+                            ? paintPictureRow<true, BlendMode::Additive>
+                            : paintPictureRow<true, BlendMode::Normal>);
+    row(dst, stencil, state, picture, sh, count, s, rowT, exactStep, firstS);
+    return;
+  }
   const bool needsSample = sh.textured && (!masking || state.alphaTest);
   int64_t exactS = firstS;
   for (int x = xa; x < xb; ++x, dst += 4, ++stencil, exactS += exactStep * 256) {
