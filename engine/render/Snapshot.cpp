@@ -42,7 +42,9 @@ RenderTexture* Snapshot::windowTarget(int width, int height, std::string& error)
     _target.reset();
   }
   if (!_target) _target = RenderTexture::create(width, height);
-  if (!_target) error = "no render texture of " + std::to_string(width) + "x" + std::to_string(height);
+  if (!_target) {
+    error = "no render texture of " + std::to_string(width) + "x" + std::to_string(height);
+  }
   return _target.get();
 }
 

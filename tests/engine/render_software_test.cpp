@@ -368,7 +368,8 @@ TEST_F(SoftwareRendererRules, APictureItCannotDrawIsAnErrorAndLeavesNothing) {
   eng::RenderQueue queue;
   addRect(queue, nullptr, {0, 0, 4, 4});
   std::string error;
-  for (const auto& size : {std::pair{0, 4}, std::pair{4, -1}, std::pair{eng::SoftwareRenderer::MaxSide + 1, 4}}) {
+  const int tooWide = eng::SoftwareRenderer::MaxSide + 1;
+  for (const auto& size : {std::pair{0, 4}, std::pair{4, -1}, std::pair{tooWide, 4}}) {
     EXPECT_FALSE(_renderer.draw(queue, size.first, size.second, Black, error));
     EXPECT_NE(error.find(std::to_string(size.first) + "x" + std::to_string(size.second)),
               std::string::npos)

@@ -186,7 +186,8 @@ TEST(PlayProgram, AShotStartsNoGLDriver) {
     out.append(buffer, size_t(n));
   }
   std::ifstream mapsFile("/proc/" + std::to_string(child) + "/maps");
-  const std::string maps((std::istreambuf_iterator<char>(mapsFile)), std::istreambuf_iterator<char>());
+  const std::string maps((std::istreambuf_iterator<char>(mapsFile)),
+                         std::istreambuf_iterator<char>());
   close(toChild[1]);
   while (read(fromChild[0], buffer, sizeof buffer) > 0) {
   }

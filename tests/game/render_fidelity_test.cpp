@@ -48,7 +48,9 @@ Difference compare(const eng::Image& a, const eng::Image& b, int tolerance) {
   long total = 0;
   for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
     int off = 0;
-    for (size_t k = 0; k < 4; ++k) off = std::max(off, std::abs(int(a.rgba[i + k]) - b.rgba[i + k]));
+    for (size_t k = 0; k < 4; ++k) {
+      off = std::max(off, std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])));
+    }
     d.worst = std::max(d.worst, off);
     d.over += off > tolerance;
     total += off;
