@@ -1,6 +1,7 @@
 #include "engine/render/Snapshot.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/core/Director.h"
 #include "engine/render/GLES2Renderer.h"
@@ -79,7 +80,13 @@ std::optional<Image> Snapshot::drawQueue(const RenderQueue& queue, int width, in
   if (!_software) _software = std::make_unique<SoftwareRenderer>();
   if (!_software->draw(queue, width, height, clear, error)) return std::nullopt;
   _lastStats = _software->lastStats();
-  return _software->picture();
+  try {
+    return _software->picture();
+  } catch (const std::bad_alloc&) {
+    error = "no memory for a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+            " pixels";
+    return std::nullopt;
+  }
 }
 
 std::optional<Image> Snapshot::drawScene(Node* scene, Size windowSize, std::string& error) {

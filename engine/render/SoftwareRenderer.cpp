@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "engine/assets/Texture.h"
@@ -320,6 +321,10 @@ Image SoftwareRenderer::picture() const {
     const uint8_t* src = &drawn.colour[size_t(h - 1 - y) * stride];
     uint8_t* dst = &image.rgba[size_t(y) * stride];
     for (int x = 0; x < w; ++x, src += 4, dst += 4) {
+      if (src[3] == 255) {
+        std::memcpy(dst, src, 4);
+        continue;
+      }
       dst[0] = straightened(src[0], src[3]);
       dst[1] = straightened(src[1], src[3]);
       dst[2] = straightened(src[2], src[3]);
