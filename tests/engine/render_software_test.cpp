@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "render_fixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -362,6 +363,37 @@ TEST_F(SoftwareRendererRules, DrawCallsAreRunsOfOnePictureAndBlend) {
   EXPECT_EQ(stats.quads, 8);
   EXPECT_EQ(stats.textureBinds, 4);  // a, b (b again is no change), a, the layer
   EXPECT_EQ(_renderer.lastDrawCalls(), 6);
+}
+
+// A picture whose pixels went once a GPU had them is read again from its file, and kept; one
+// that cannot be read is drawn plain white, said once a picture.
+TEST_F(SoftwareRendererRules, PixelsLetGoOfAreReadAgainFromTheFile) {
+  const testsupport::TempFolder folder("soft");
+  const std::string path = (folder.path() / "teal.png").string();
+  eng::Image teal(4, 4, {0, 128, 128, 255});
+  ASSERT_TRUE(teal.save(path));
+  eng::RefPtr<eng::Texture> kept(eng::Texture::createFromFile(
+      "teal.png", path, std::make_shared<const eng::Image>(teal)));
+  ASSERT_TRUE(kept->releasePixels());
+  eng::RenderQueue queue;
+  addRect(queue, kept.get(), {0, 0, 8, 8});
+  EXPECT_EQ(at(soft(queue, Black), 4, 4), (eng::Color4B{0, 128, 128, 255}));
+  EXPECT_TRUE(kept->hasPixelsInMemory());
+
+  std::vector<std::string> lines;
+  const int listener = eng::addLogListener([&](const std::string& line) { lines.push_back(line); });
+  kept->releasePixels();
+  std::filesystem::remove(path);
+  addRect(queue, kept.get(), {8, 8, 8, 8});
+  const eng::Image white = soft(queue, Black);
+  eng::removeLogListener(listener);
+  EXPECT_EQ(at(white, 4, 4), (eng::Color4B{255, 255, 255, 255}));
+  EXPECT_EQ(at(white, 12, 12), (eng::Color4B{255, 255, 255, 255}));
+  int said = 0;
+  for (const std::string& line : lines) {
+    said += line == "renderer: picture teal.png has no pixels; drawn plain white";
+  }
+  EXPECT_EQ(said, 1);
 }
 
 TEST_F(SoftwareRendererRules, APictureItCannotDrawIsAnErrorAndLeavesNothing) {
