@@ -130,14 +130,17 @@ void SoftwareRenderer::command(const RenderCommand& c) {
 
 detail::SoftPicture SoftwareRenderer::pictureOf(Texture* texture) {
   if (!texture) return {};
+  // Once a picture: its file is not read again for each of its quads.
+  if (!_unreadable.empty() &&
+      std::find(_unreadable.begin(), _unreadable.end(), texture) != _unreadable.end()) {
+    return {};
+  }
   // Pixels let go of once a GPU had them are read again here, and kept while the picture is.
   const Image* image = texture->getImage();
   if (!image || image->empty() ||
       image->rgba.size() < size_t(image->width) * size_t(image->height) * 4) {
-    if (std::find(_unreadable.begin(), _unreadable.end(), texture) == _unreadable.end()) {
-      _unreadable.push_back(texture);
-      log("renderer: picture %s has no pixels; drawn plain white", texture->getName().c_str());
-    }
+    _unreadable.push_back(texture);
+    log("renderer: picture %s has no pixels; drawn plain white", texture->getName().c_str());
     return {};
   }
   return {image->rgba.data(), image->width, image->height};

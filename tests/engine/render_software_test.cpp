@@ -389,11 +389,13 @@ TEST_F(SoftwareRendererRules, PixelsLetGoOfAreReadAgainFromTheFile) {
   eng::removeLogListener(listener);
   EXPECT_EQ(at(white, 4, 4), (eng::Color4B{255, 255, 255, 255}));
   EXPECT_EQ(at(white, 12, 12), (eng::Color4B{255, 255, 255, 255}));
-  int said = 0;
+  int said = 0, tried = 0;
   for (const std::string& line : lines) {
     said += line == "renderer: picture teal.png has no pixels; drawn plain white";
+    tried += line.find("teal.png cannot be read again") != std::string::npos;
   }
   EXPECT_EQ(said, 1);
+  EXPECT_EQ(tried, 1) << "the file is tried once a picture, not once a quad";
 }
 
 TEST_F(SoftwareRendererRules, APictureItCannotDrawIsAnErrorAndLeavesNothing) {
