@@ -153,6 +153,31 @@ void paintPictureRow(uint8_t* dst, const uint8_t* stencil, const SoftState& stat
   const uint8_t* rowB = picture.rgba + size_t(clampIndex(yi + 1, lastY)) * stride;
   const double ds = sh.s.dx;
   int64_t exactS = firstS;
+  const int64_t lastS = firstS + int64_t(exactStep) * 256 * (count - 1);
+  if (exactStep && wy == 0 && std::min(firstS, lastS) >= 0 &&
+      std::max(firstS, lastS) <= int64_t(lastX) * 256) {
+    // Texel for pixel: the picture copied, premultiplied and blended on the way.
+    const uint8_t* src = rowA + size_t(firstS >> 8) * 4;
+    const std::ptrdiff_t step = std::ptrdiff_t(exactStep) * 4;
+    for (int i = 0; i < count; ++i, dst += 4, src += step) {
+      const unsigned a = src[3];
+      if (a == 0) continue;
+      if (state.testMask && (stencil[i] & state.testMask) != state.testRef) continue;
+      if (!Modulate && a == 255 && Blend == BlendMode::Normal) {
+        std::memcpy(dst, src, 4);
+        continue;
+      }
+      Texel f = a == 255 ? Texel{src[0], src[1], src[2], 255}
+                         : Texel{mul255(src[0], a), mul255(src[1], a), mul255(src[2], a), a};
+      if (Modulate) {
+        f = {mul255(f.r, sh.colour[0]), mul255(f.g, sh.colour[1]), mul255(f.b, sh.colour[2]),
+             mul255(f.a, sh.colour[3])};
+        if (f.blank()) continue;
+      }
+      blendInto(dst, f, Blend);
+    }
+    return;
+  }
   for (int i = 0; i < count; ++i, dst += 4, s += ds, exactS += exactStep * 256) {
     if (state.testMask && (stencil[i] & state.testMask) != state.testRef) continue;
     const int64_t steps = exactStep ? exactS : toFilterSteps(s);

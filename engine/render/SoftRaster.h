@@ -3,6 +3,7 @@
 // colours, linear filtering clamped to the picture's edge, premultiplied blending on 8 bits).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
