@@ -424,25 +424,24 @@ void SoftSurface::resize(int w, int h) {
   height = h;
 }
 
-void SoftSurface::clear(const uint8_t (&premultiplied)[4]) {
-  uint8_t* d = colour.data();
-  const size_t pixels = size_t(width) * size_t(height);
+void SoftSurface::clear(const uint8_t (&premultiplied)[4], int y0, int y1) {
+  const size_t from = size_t(y0) * size_t(width), to = size_t(y1) * size_t(width);
+  uint8_t* d = colour.data() + from * 4;
   if ((premultiplied[0] | premultiplied[1] | premultiplied[2] | premultiplied[3]) == 0) {
-    std::memset(d, 0, pixels * 4);
+    std::memset(d, 0, (to - from) * 4);
   } else {
-    for (size_t i = 0; i < pixels; ++i, d += 4) std::memcpy(d, premultiplied, 4);
+    for (size_t i = from; i < to; ++i, d += 4) std::memcpy(d, premultiplied, 4);
   }
 }
 
-void SoftSurface::clearStencilBit(uint8_t bit) {
-  const uint8_t keep = uint8_t(~bit);
-  for (uint8_t& s : stencil) s &= keep;
+void SoftSurface::clearStencil(int y0, int y1) {
+  std::memset(stencil.data() + size_t(y0) * size_t(width), 0, size_t(y1 - y0) * size_t(width));
 }
 
-void SoftSurface::release() {
-  std::vector<uint8_t>().swap(colour);
-  std::vector<uint8_t>().swap(stencil);
-  width = height = 0;
+void SoftSurface::clearStencilBit(uint8_t bit, int y0, int y1) {
+  const uint8_t keep = uint8_t(~bit);
+  uint8_t* s = stencil.data() + size_t(y0) * size_t(width);
+  for (size_t i = 0, n = size_t(y1 - y0) * size_t(width); i < n; ++i) s[i] &= keep;
 }
 
 void paintQuad(SoftSurface& surface, const SoftState& state, const SoftPicture& picture,

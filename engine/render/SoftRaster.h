@@ -3,7 +3,6 @@
 // colours, linear filtering clamped to the picture's edge, premultiplied blending on 8 bits).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +19,10 @@ struct SoftSurface {
 
   // Throws std::bad_alloc when there is no room; keeps its memory for a picture of the size.
   void resize(int w, int h);
-  void clear(const uint8_t (&premultiplied)[4]);
-  void clearStencil() { std::fill(stencil.begin(), stencil.end(), uint8_t(0)); }
-  void clearStencilBit(uint8_t bit);
-  void release();
+  // The rows [y0, y1): their colour, their stencil, or one bit of it.
+  void clear(const uint8_t (&premultiplied)[4], int y0, int y1);
+  void clearStencil(int y0, int y1);
+  void clearStencilBit(uint8_t bit, int y0, int y1);
 };
 
 // What a quad's fragments pass on their way to the surface.

@@ -1,25 +1,29 @@
 #include "engine/render/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
+#include "engine/render/SoftWalk.h"
 
 namespace eng {
 
 namespace {
 
-// As the GLES 2 renderer: its batches hold at most this many quads.
-constexpr int MaxQuadsPerBatch = 16384;
-constexpr int StencilBits = 8;
-// Stands for the plain white of a quad without a texture.
-constexpr char White = 0;
+// Bands are at least this many rows: a small picture is drawn at once.
+constexpr int MinBandRows = 8;
 
-// Pixel i covers [i, i+1); an edge owns the pixels whose centres it encloses.
-int pixelEdge(float v) { return int(std::ceil(v - 0.5f)); }
+// Bands drawn side by side at most; other programs (a build, tests) share the machine.
+int bandLimit() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return int(std::clamp(cores, 1u, 4u));
+}
 
 uint8_t premultiplied(uint8_t c, uint8_t a) { return uint8_t((unsigned(c) * a + 127) / 255); }
 
@@ -41,6 +45,7 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 void SoftwareRenderer::releaseBuffers() {
   _surfaces.clear();
   _surfaces.shrink_to_fit();
+  std::vector<detail::SoftPicture>().swap(_pictures);
   _drawn = false;
 }
 
@@ -71,9 +76,6 @@ bool SoftwareRenderer::draw(const RenderQueue& queue, int width, int height, Col
     run(queue, clear);
   } catch (const std::bad_alloc&) {
     releaseBuffers();
-    _stencil.clear();
-    _scissors.clear();
-    _groups.clear();
     _stats = {};
     error = "no memory for a picture of " + sizeText(width, height) + " pixels";
     return false;
@@ -82,49 +84,24 @@ bool SoftwareRenderer::draw(const RenderQueue& queue, int width, int height, Col
   return true;
 }
 
-detail::SoftSurface& SoftwareRenderer::surface() { return *_surfaces[_groups.size()]; }
-
-void SoftwareRenderer::run(const RenderQueue& queue, Color4B clear) {
-  if (_surfaces.empty()) _surfaces.push_back(std::make_unique<detail::SoftSurface>());
-  detail::SoftSurface& picture = *_surfaces.front();
-  picture.resize(_width, _height);
-  const uint8_t colour[4] = {premultiplied(clear.r, clear.a), premultiplied(clear.g, clear.a),
-                             premultiplied(clear.b, clear.a), clear.a};
-  picture.clear(colour);
-  picture.clearStencil();
-  _stencil.clear();
-  _scissors.clear();
-  _groups.clear();
-  _unreadable.clear();
-  _state = {};
-  _pass = Pass::Colour;
-  _threshold = 1.0f;
-  _batchQuads = 0;
-  _batchTexture = nullptr;
-  _lastDrawnTexture = nullptr;
-  applyScissor();
-
-  for (const RenderCommand& c : queue.commands()) command(c);
-  flush();
-  // A queue cut short (an exception in a visit, a bad node) leaves nothing open.
-  while (!_groups.empty()) endGroup(255);
-  _stencil.clear();
-  _scissors.clear();
+void SoftwareRenderer::prepareSurfaces(const RenderQueue& queue) {
+  size_t depth = 0, deepest = 0;
+  for (const RenderCommand& c : queue.commands()) {
+    if (c.kind == RenderCommand::Kind::GroupBegin) deepest = std::max(deepest, ++depth);
+    if (c.kind == RenderCommand::Kind::GroupEnd && depth > 0) --depth;
+  }
+  while (_surfaces.size() < deepest + 1) {
+    _surfaces.push_back(std::make_unique<detail::SoftSurface>());
+  }
+  for (size_t i = 0; i <= deepest; ++i) _surfaces[i]->resize(_width, _height);
 }
 
-void SoftwareRenderer::command(const RenderCommand& c) {
-  switch (c.kind) {
-    case RenderCommand::Kind::Quad: addQuad(c); break;
-    case RenderCommand::Kind::StencilBegin: beginStencil(c.alphaThreshold, c.inverted); break;
-    case RenderCommand::Kind::StencilContent:
-      setPass(Pass::Colour, 1.0f);
-      applyStencilTest();
-      break;
-    case RenderCommand::Kind::StencilEnd: endStencil(); break;
-    case RenderCommand::Kind::ScissorPush: pushScissor(c.rect); break;
-    case RenderCommand::Kind::ScissorPop: popScissor(); break;
-    case RenderCommand::Kind::GroupBegin: beginGroup(); break;
-    case RenderCommand::Kind::GroupEnd: endGroup(c.opacity); break;
+void SoftwareRenderer::findPictures(const RenderQueue& queue) {
+  const std::vector<RenderCommand>& commands = queue.commands();
+  _pictures.assign(commands.size(), {});
+  _unreadable.clear();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].kind == RenderCommand::Kind::Quad) _pictures[i] = pictureOf(commands[i].texture);
   }
 }
 
@@ -146,171 +123,52 @@ detail::SoftPicture SoftwareRenderer::pictureOf(Texture* texture) {
   return {image->rgba.data(), image->width, image->height};
 }
 
-void SoftwareRenderer::addQuad(const RenderCommand& c) {
-  if (_pass == Pass::Skip) return;
-  const detail::SoftPicture picture = pictureOf(c.texture);
-  countQuad(picture.rgba ? static_cast<const void*>(c.texture) : nullptr, c.blend);
-  const bool masking = _pass != Pass::Colour;
-  // A mask drawn where the stencil takes no bit changes nothing.
-  if (masking && _state.writeBit == 0) return;
-  detail::SoftState state = _state;
-  if (!masking) state.writeBit = 0;
-  state.alphaTest = _pass == Pass::AlphaMask;
-  state.threshold = _threshold;
-  state.blend = c.blend;
-  detail::paintQuad(surface(), state, picture, c.v);
-}
-
-// Draw calls, quads and texture binds as the GLES 2 renderer counts them, with one difference:
-// without atlas pages every picture is a texture of its own, so a run of quads is one draw call
-// only while its quads share the picture (and the blend). A quad without a picture draws white,
-// which every page of the GPU holds: it joins whatever run is open. Stencil, scissor and group
-// changes end a run, as they end a batch on the GPU.
-void SoftwareRenderer::countQuad(const void* texture, BlendMode blend) {
-  if (_batchQuads > 0) {
-    const bool sameTexture = !texture || !_batchTexture || texture == _batchTexture;
-    if (!sameTexture || blend != _batchBlend || _batchQuads >= MaxQuadsPerBatch) flush();
+void SoftwareRenderer::run(const RenderQueue& queue, Color4B clear) {
+  prepareSurfaces(queue);
+  findPictures(queue);
+  const uint8_t colour[4] = {premultiplied(clear.r, clear.a), premultiplied(clear.g, clear.a),
+                             premultiplied(clear.b, clear.a), clear.a};
+  const int bands = std::clamp(_height / MinBandRows, 1, bandLimit());
+  std::vector<detail::SoftWalk> walks;
+  walks.reserve(size_t(bands));
+  for (int band = 0; band < bands; ++band) {
+    detail::SoftWalk::Setup setup;
+    setup.surfaces = &_surfaces;
+    setup.pictures = &_pictures;
+    setup.width = _width;
+    setup.height = _height;
+    setup.rowFrom = _height * band / bands;
+    setup.rowTo = _height * (band + 1) / bands;
+    setup.counts = band == 0;
+    walks.emplace_back(setup);
   }
-  if (texture) _batchTexture = texture;
-  _batchBlend = blend;
-  ++_batchQuads;
-}
-
-void SoftwareRenderer::flush() {
-  if (_batchQuads == 0) return;
-  const void* bound = _batchTexture ? _batchTexture : &White;
-  if (bound != _lastDrawnTexture) ++_stats.textureBinds;
-  _lastDrawnTexture = bound;
-  _stats.quads += _batchQuads;
-  ++_stats.drawCalls;
-  _batchQuads = 0;
-}
-
-void SoftwareRenderer::setPass(Pass pass, float threshold) {
-  if (pass == _pass && (pass != Pass::AlphaMask || threshold == _threshold)) return;
-  flush();
-  _pass = pass;
-  _threshold = threshold;
-}
-
-int SoftwareRenderer::activeStencilLevels() const {
-  int n = 0;
-  for (const StencilLevel& level : _stencil) n += level.active ? 1 : 0;
-  return n;
-}
-
-void SoftwareRenderer::beginStencil(float threshold, bool inverted) {
-  flush();
-  const int bitIndex = activeStencilLevels();
-  const bool active = bitIndex < StencilBits;
-  _stencil.push_back({inverted, active});
-  if (!active) {
-    log("renderer: clipping nested deeper than %d levels; the inner clip is ignored",
-        StencilBits);
-    setPass(Pass::Skip, threshold);
-    return;
+  // Each band on a thread of its own but the first; a band whose thread cannot start is drawn
+  // here after the first.
+  std::atomic<bool> outOfMemory{false};
+  auto walk = [&](detail::SoftWalk& w) {
+    try {
+      w.run(queue, colour);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<detail::SoftWalk*> here{&walks[0]};
+  for (int band = 1; band < bands; ++band) {
+#ifdef __EMSCRIPTEN__
+    here.push_back(&walks[size_t(band)]);
+#else
+    try {
+      threads.emplace_back(walk, std::ref(walks[size_t(band)]));
+    } catch (const std::system_error&) {
+      here.push_back(&walks[size_t(band)]);
+    }
+#endif
   }
-  const uint8_t bit = uint8_t(1u << bitIndex);
-  // The bit may hold an earlier sibling's mask; cleared everywhere, not just in the scissor.
-  surface().clearStencilBit(bit);
-  // The mask's quads set the bit wherever they land; nothing is tested meanwhile.
-  _state.testMask = _state.testRef = 0;
-  _state.writeBit = bit;
-  // A threshold of 1 or more keeps the mask quads whole: an alpha test at 1 would discard
-  // every fragment and hide the clipped content altogether.
-  setPass(threshold < 1.0f ? Pass::AlphaMask : Pass::Mask, threshold);
-}
-
-void SoftwareRenderer::endStencil() {
-  if (_stencil.empty()) return;
-  flush();
-  _stencil.pop_back();
-  setPass(Pass::Colour, 1.0f);
-  applyStencilTest();
-}
-
-void SoftwareRenderer::applyStencilTest() {
-  uint8_t mask = 0, ref = 0;
-  int bitIndex = 0;
-  for (const StencilLevel& level : _stencil) {
-    if (!level.active) continue;
-    const uint8_t bit = uint8_t(1u << bitIndex++);
-    mask |= bit;
-    if (!level.inverted) ref |= bit;
-  }
-  _state.testMask = mask;
-  _state.testRef = ref;
-  _state.writeBit = 0;
-}
-
-void SoftwareRenderer::pushScissor(const Rect& rect) {
-  flush();
-  Rect clip = rect;
-  if (!_scissors.empty()) {
-    const Rect& outer = _scissors.back();
-    const float x0 = std::max(rect.getMinX(), outer.getMinX());
-    const float y0 = std::max(rect.getMinY(), outer.getMinY());
-    const float x1 = std::min(rect.getMaxX(), outer.getMaxX());
-    const float y1 = std::min(rect.getMaxY(), outer.getMaxY());
-    clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-  }
-  _scissors.push_back(clip);
-  applyScissor();
-}
-
-void SoftwareRenderer::popScissor() {
-  if (_scissors.empty()) return;
-  flush();
-  _scissors.pop_back();
-  applyScissor();
-}
-
-void SoftwareRenderer::applyScissor() {
-  _state.x0 = 0;
-  _state.y0 = 0;
-  _state.x1 = _width;
-  _state.y1 = _height;
-  if (_scissors.empty()) return;
-  const Rect& r = _scissors.back();
-  const int x0 = pixelEdge(r.getMinX()), y0 = pixelEdge(r.getMinY());
-  const int x1 = std::max(x0, pixelEdge(r.getMaxX())), y1 = std::max(y0, pixelEdge(r.getMaxY()));
-  _state.x0 = std::clamp(x0, 0, _width);
-  _state.y0 = std::clamp(y0, 0, _height);
-  _state.x1 = std::clamp(x1, 0, _width);
-  _state.y1 = std::clamp(y1, 0, _height);
-}
-
-void SoftwareRenderer::beginGroup() {
-  flush();
-  const size_t depth = _groups.size() + 1;
-  if (_surfaces.size() <= depth) _surfaces.push_back(std::make_unique<detail::SoftSurface>());
-  detail::SoftSurface& layer = *_surfaces[depth];
-  layer.resize(_width, _height);
-  const uint8_t transparent[4] = {0, 0, 0, 0};
-  layer.clear(transparent);
-  layer.clearStencil();
-  _groups.push_back({std::move(_stencil)});
-  _stencil.clear();
-  applyScissor();
-  setPass(Pass::Colour, 1.0f);
-  applyStencilTest();
-}
-
-void SoftwareRenderer::endGroup(uint8_t opacity) {
-  if (_groups.empty()) return;
-  flush();
-  const detail::SoftSurface& layer = surface();
-  Group group = std::move(_groups.back());
-  _groups.pop_back();
-  applyScissor();
-  _stencil = std::move(group.outerStencil);
-  setPass(Pass::Colour, 1.0f);
-  applyStencilTest();
-  _batchTexture = &layer;
-  _batchBlend = BlendMode::Normal;
-  ++_batchQuads;
-  flush();
-  detail::compositeLayer(surface(), _state, layer, opacity);
+  for (detail::SoftWalk* w : here) walk(*w);
+  for (std::thread& t : threads) t.join();
+  if (outOfMemory) throw std::bad_alloc();
+  _stats = walks[0].stats();
 }
 
 Image SoftwareRenderer::picture() const {

@@ -1,7 +1,8 @@
 // Draws render queues into memory, without a GPU: the pictures of a game that has no window
 // (headless shots, the photo, pictures made from sprites). Command for command it draws what the
 // GLES 2 renderer draws: the same quads, stencil clipping, scissors and faded groups, with the
-// same filtering and blending. Pictures are sampled from the texture's own pixels.
+// same filtering and blending. Pictures are sampled from the texture's own pixels. A large picture
+// is drawn in bands of rows side by side, each walking the whole queue over its own rows.
 #pragma once
 
 #include <memory>
@@ -39,53 +40,20 @@ class SoftwareRenderer final : public Renderer {
   void releaseBuffers();
 
  private:
-  enum class Pass : uint8_t { Colour, Mask, AlphaMask, Skip };
-  struct StencilLevel {
-    bool inverted = false;
-    bool active = false;  // false past the stencil's eight levels: clips nothing
-  };
-  struct Group {
-    std::vector<StencilLevel> outerStencil;
-  };
-
   void run(const RenderQueue& queue, Color4B clear);
-  void command(const RenderCommand& command);
-  void addQuad(const RenderCommand& command);
+  // Surfaces for the picture and the deepest group of the queue, each of the picture's size.
+  void prepareSurfaces(const RenderQueue& queue);
+  // Each quad's pixels, found before any drawing starts (a picture may be read from its file).
+  void findPictures(const RenderQueue& queue);
   detail::SoftPicture pictureOf(Texture* texture);
-  detail::SoftSurface& surface();
-  // The figures: a draw call per run of quads that the GPU would draw at once.
-  void countQuad(const void* texture, BlendMode blend);
-  void flush();
-  void setPass(Pass pass, float threshold);
-  void beginStencil(float threshold, bool inverted);
-  void endStencil();
-  void applyStencilTest();
-  void pushScissor(const Rect& rect);
-  void popScissor();
-  void applyScissor();
-  void beginGroup();
-  void endGroup(uint8_t opacity);
-  int activeStencilLevels() const;
 
-  // The picture, then a layer for each group open.
+  // The picture, then a layer for each depth of group.
   std::vector<std::unique_ptr<detail::SoftSurface>> _surfaces;
-  bool _drawn = false;
-
-  // Per picture.
-  int _width = 0, _height = 0;
-  detail::SoftState _state;
-  Pass _pass = Pass::Colour;
-  float _threshold = 1.0f;
-  std::vector<StencilLevel> _stencil;
-  std::vector<Rect> _scissors;
-  std::vector<Group> _groups;
+  std::vector<detail::SoftPicture> _pictures;
   std::vector<const Texture*> _unreadable;
-
+  int _width = 0, _height = 0;
+  bool _drawn = false;
   RenderStats _stats;
-  int _batchQuads = 0;
-  const void* _batchTexture = nullptr;
-  const void* _lastDrawnTexture = nullptr;
-  BlendMode _batchBlend = BlendMode::Normal;
 };
 
 }  // namespace eng
