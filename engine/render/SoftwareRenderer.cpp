@@ -101,7 +101,8 @@ void SoftwareRenderer::findPictures(const RenderQueue& queue) {
   _pictures.assign(commands.size(), {});
   _unreadable.clear();
   for (size_t i = 0; i < commands.size(); ++i) {
-    if (commands[i].kind == RenderCommand::Kind::Quad) _pictures[i] = pictureOf(commands[i].texture);
+    if (commands[i].kind != RenderCommand::Kind::Quad) continue;
+    _pictures[i] = pictureOf(commands[i].texture);
   }
 }
 
@@ -167,6 +168,9 @@ void SoftwareRenderer::run(const RenderQueue& queue, Color4B clear) {
   }
   for (detail::SoftWalk* w : here) walk(*w);
   for (std::thread& t : threads) t.join();
+  // The pictures' pixels are the textures': nothing points at them past the picture.
+  _pictures.clear();
+  _unreadable.clear();
   if (outOfMemory) throw std::bad_alloc();
   _stats = walks[0].stats();
 }
