@@ -13,9 +13,9 @@
 #include <string>
 
 #include "desktop/DesktopPlatform.h"
-#include "desktop/DriverWarmUp.h"
 #include "engine/assets/AssetIndex.h"
 #include "engine/base/Random.h"
+#include "engine/platform/DriverWarmUp.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SdlHost.h"
 #include "game/app/AppDelegate.h"
@@ -82,9 +82,9 @@ struct PlatformInstalled {
 
 int playInWindow(const automation::CommandLine& line) {
   // The GL driver loads while video starts and the game gets ready; over before the window.
-  desktop::DriverWarmUp warmUp;
+  eng::DriverWarmUp warmUp;
   eng::HostOptions host;
-  if (desktop::worthWarmingUp(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+  if (eng::worthWarmingUp(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
     host.videoStarting = [&warmUp] { warmUp.start(); };
   }
   host.windowSize = {line.width, line.height};

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop/DriverWarmUp.h"
+#include "engine/platform/DriverWarmUp.h"
 #include "engine/render/OffscreenContext.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,10 +44,10 @@ bool driverMapped() {
 }
 
 TEST(DesktopStart, TheWarmUpKeepsTheDriverLoadedAndAContextAfterItDraws) {
-  desktop::DriverWarmUp idle;
+  eng::DriverWarmUp idle;
   EXPECT_FALSE(idle.finish()) << "a warm-up never started loads nothing";
 
-  desktop::DriverWarmUp warmUp;
+  eng::DriverWarmUp warmUp;
   warmUp.start();
   warmUp.start();  // a second start neither starts a second thread nor ends the process
   if (!warmUp.finish()) GTEST_SKIP() << "no surfaceless EGL driver on this machine";
@@ -78,7 +78,7 @@ TEST(DesktopStart, OnlyANamedDisplayIsWorthAWarmUp) {
       {nullptr, "wayland-0", true}, {"", "wayland-0", true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(desktop::worthWarmingUp(c.x11, c.wayland), c.worth)
+    EXPECT_EQ(eng::worthWarmingUp(c.x11, c.wayland), c.worth)
         << (c.x11 ? c.x11 : "(unset)") << " / " << (c.wayland ? c.wayland : "(unset)");
   }
 }

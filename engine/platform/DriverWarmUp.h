@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace desktop {
+namespace eng {
 
 // Loads the driver through an EGL display of its own, keeps the driver's libraries mapped and
 // lets the display go again; true when a driver was loaded. Silent; safe without EGL.
@@ -39,4 +39,4 @@ class DriverWarmUp {
   bool _warmed = false;
 };
 
-}  // namespace desktop
+}  // namespace eng

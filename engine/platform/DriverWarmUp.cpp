@@ -1,4 +1,4 @@
-#include "desktop/DriverWarmUp.h"
+#include "engine/platform/DriverWarmUp.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace desktop {
+namespace eng {
 
 namespace {
 
@@ -74,4 +74,4 @@ bool DriverWarmUp::finish() {
   return _warmed;
 }
 
-}  // namespace desktop
+}  // namespace eng
