@@ -1,7 +1,7 @@
 // The GL driver loaded and started on a thread of its own while the window's video starts.
-// Loading the software driver (and the compiler it links) is the longest single step before the
-// first frame; done beside the talk with the display server, the window's context later finds
-// it in memory. A warm-up that fails does so without a word: the window then loads the driver
+// Loading the driver (the software one links a whole compiler) is the longest single step
+// before the first frame; done beside the talk with the display server, the window's context
+// later finds it in memory. A warm-up that fails does so without a word: the window then loads the driver
 // itself, as it always did.
 #pragma once
 
