@@ -17,7 +17,10 @@ bool load(MixerLibrary& mix, std::string&) {
                      &Mix_AllocateChannels, &Mix_LoadMUS, &Mix_FreeMusic,   &Mix_PlayMusic,
                      &Mix_HaltMusic,   &Mix_PauseMusic,   &Mix_ResumeMusic, &Mix_VolumeMusic,
                      &Mix_PlayingMusic, &Mix_PausedMusic, &Mix_LoadWAV,     &Mix_FreeChunk,
-                     &Mix_PlayChannel, &Mix_HaltChannel,  &Mix_Playing,     &Mix_Pause,
+                     [](int channel, Mix_Chunk* chunk, int loops) {
+                       return Mix_PlayChannel(channel, chunk, loops);
+                     },
+                     &Mix_HaltChannel,  &Mix_Playing,     &Mix_Pause,
                      &Mix_Resume,      &Mix_Volume,       &Mix_SetPanning};
   return true;
 }

@@ -26,7 +26,8 @@ struct MixerLibrary {
   decltype(&Mix_PausedMusic) pausedMusic;
   decltype(&Mix_LoadWAV) loadWav;
   decltype(&Mix_FreeChunk) freeChunk;
-  decltype(&Mix_PlayChannel) playChannel;
+  // Spelt out: some versions of the library make this one a macro.
+  int (*playChannel)(int channel, Mix_Chunk* chunk, int loops);
   decltype(&Mix_HaltChannel) haltChannel;
   decltype(&Mix_Playing) playing;
   decltype(&Mix_Pause) pause;
