@@ -1,8 +1,10 @@
 // The window's cold start: the program started afresh each time on a display, timed from its
-// start to its first frame on screen (a preloaded module ends it right after that frame's
-// swap). Uses $DISPLAY when it is set, else a virtual screen (Xvfb) of its own; skipped where
+// start to its first frame on screen (a preloaded module reports that frame's swap through a
+// pipe, then ends the process; the time to the end, exit included, is the counter
+// `to_exit_ms`). Uses $DISPLAY when it is set, else a virtual screen (Xvfb) of its own; skipped where
 // neither is there. Quote the median: other work on the machine moves single runs a lot.
 //   ./build/bench/bench_window_start [--benchmark_repetitions=20]
+//   WINDOW_START_PROGRAM=/other/build/schooltrip ./build/bench/bench_window_start
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -73,40 +75,67 @@ void BM_ColdWindowStartToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no display and no Xvfb");
     return;
   }
-  std::string program = SCHOOLTRIP_PROGRAM;
+  // Another build's program to compare with: WINDOW_START_PROGRAM=/path/to/schooltrip.
+  const char* other = std::getenv("WINDOW_START_PROGRAM");
+  std::string program = other && *other ? other : SCHOOLTRIP_PROGRAM;
   char* argv[] = {program.data(), const_cast<char*>("--mute"), nullptr};
   // The program's environment: this one, with the display and the first-frame stop.
+  // The child's descriptor 3 is the pipe's end the first frame is reported on.
+  constexpr int FrameFd = 3;
   std::vector<std::string> variables = {"DISPLAY=" + screen.display(),
-                                        std::string("LD_PRELOAD=") + SCHOOLTRIP_FIRST_FRAME_EXIT};
+                                        std::string("LD_PRELOAD=") + SCHOOLTRIP_FIRST_FRAME_EXIT,
+                                        "FIRST_FRAME_FD=" + std::to_string(FrameFd)};
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("LD_PRELOAD=", 0) != 0) variables.push_back(entry);
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("LD_PRELOAD=", 0) != 0 &&
+        entry.rfind("FIRST_FRAME_FD=", 0) != 0)
+      variables.push_back(entry);
   }
   std::vector<char*> env;
   for (std::string& v : variables) env.push_back(v.data());
   env.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  using Clock = std::chrono::steady_clock;
+  double toExitMs = 0;
   for (auto _ : state) {
+    int frame[2];
+    if (pipe2(frame, O_CLOEXEC) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, frame[1], FrameFd);
+    const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, env.data()) != 0) {
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(frame[1]);
+    if (spawned != 0) {
+      close(frame[0]);
       state.SkipWithError("the program does not start");
       break;
     }
+    char shown = 0;
+    const bool reported = read(frame[0], &shown, 1) == 1;
+    const Clock::time_point onScreen = Clock::now();
+    close(frame[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const Clock::time_point ended = Clock::now();
+    if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the program did not show a first frame");
       break;
     }
+    state.SetIterationTime(std::chrono::duration<double>(onScreen - start).count());
+    toExitMs += std::chrono::duration<double, std::milli>(ended - start).count();
   }
-  posix_spawn_file_actions_destroy(&quiet);
+  state.counters["to_exit_ms"] = benchmark::Counter(toExitMs / double(std::max<int64_t>(1, state.iterations())));
 }
 BENCHMARK(BM_ColdWindowStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true)
