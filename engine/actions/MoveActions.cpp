@@ -19,13 +19,16 @@ void MoveBy::startWithTarget(Node* target) {
   if (target) _start = target->getPosition();
 }
 
-bool MoveBy::advance(double dt) {
-  return advanceWith(dt, [this](float t) { MoveBy::update(t); });
-}
-
-void MoveBy::update(float t) {
+// Inline in both callers: it is most of a frame's step.
+[[gnu::always_inline]] inline void MoveBy::move(float t) {
   if (_target) _target->setPosition(_start + _delta * t);
 }
+
+bool MoveBy::advance(double dt) {
+  return advanceWith(dt, [this](float t) { move(t); });
+}
+
+void MoveBy::update(float t) { move(t); }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
   auto* a = new MoveTo(duration, position);
@@ -40,14 +43,15 @@ void MoveTo::startWithTarget(Node* target) {
   _delta = _end - _start;
 }
 
-bool MoveTo::advance(double dt) {
-  return advanceWith(dt, [this](float t) { MoveTo::update(t); });
+// The end itself rather than start + delta, which can miss it by a rounding step.
+[[gnu::always_inline]] inline void MoveTo::moveTo(float t) {
+  if (_target) _target->setPosition(t == 1 ? _end : _start + _delta * t);
 }
 
-void MoveTo::update(float t) {
-  if (!_target) return;
-  // The end itself rather than start + delta, which can miss it by a rounding step.
-  _target->setPosition(t == 1 ? _end : _start + _delta * t);
+bool MoveTo::advance(double dt) {
+  return advanceWith(dt, [this](float t) { moveTo(t); });
 }
+
+void MoveTo::update(float t) { moveTo(t); }
 
 }  // namespace eng

@@ -18,6 +18,7 @@ class MoveBy : public ActionInterval {
 
  protected:
   MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
+  void move(float t);
   Vec2 _delta;
   Vec2 _start;
 };
@@ -34,6 +35,7 @@ class MoveTo : public MoveBy {
 
  private:
   MoveTo(float duration, const Vec2& position) : MoveBy(duration, {}), _end(position) {}
+  void moveTo(float t);
   Vec2 _end;
 };
 

@@ -103,20 +103,26 @@ void RepeatForever::stop() {
   ActionInterval::stop();
 }
 
-void RepeatForever::step(double dt) {
+bool RepeatForever::advance(double dt) {
   _elapsed += dt;
   _stepped = true;
-  if (!_action) return;
+  FiniteTimeAction* action = _action.get();
+  if (!action) return false;
   const unsigned run = _runCount;
-  const bool takesTime = _action->getDuration() > ShortestLoop;
-  double remaining = dt;
+  const bool takesTime = action->getDuration() > ShortestLoop;
+  // Most frames end inside the action's run.
+  if (action->advance(dt) && run == _runCount) runAgain(run, takesTime);
+  return false;
+}
+
+void RepeatForever::runAgain(unsigned run, bool takesTime) {
   for (;;) {
-    const bool done = _action->advance(remaining);
-    if (run != _runCount || !done) return;
-    remaining = _action->getLeftover();
+    const double remaining = _action->getLeftover();
     _action->stop();
     _action->startWithTarget(_target);
     if (!takesTime) return;
+    const bool done = _action->advance(remaining);
+    if (run != _runCount || !done) return;
   }
 }
 

@@ -42,14 +42,13 @@ class RepeatForever : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override { return false; }
-  void step(double dt) override;
-  bool advance(double dt) override {
-    RepeatForever::step(dt);
-    return false;
-  }
+  void step(double dt) override { RepeatForever::advance(dt); }
+  bool advance(double dt) override;
 
  private:
   explicit RepeatForever(FiniteTimeAction* action);
+  // The rest of a step in which the action came to its end: it runs again from the start.
+  void runAgain(unsigned run, bool takesTime);
   RefPtr<FiniteTimeAction> _action;
 };
 

@@ -15,7 +15,8 @@ float shortTurn(float from, float to) {
   return d;
 }
 
-void applyRotation(Node* target, float x, float y) {
+// Inline: it is most of a turn's step.
+[[gnu::always_inline]] inline void applyRotation(Node* target, float x, float y) {
   if (x == y) {
     target->setRotation(x);
     return;
@@ -46,13 +47,16 @@ void RotateTo::startWithTarget(Node* target) {
   _diffY = shortTurn(_startY, _endY);
 }
 
-bool RotateTo::advance(double dt) {
-  return advanceWith(dt, [this](float t) { RotateTo::update(t); });
-}
-
-void RotateTo::update(float t) {
+// Inline in both callers: it is most of a frame's step.
+[[gnu::always_inline]] inline void RotateTo::turn(float t) {
   if (_target) applyRotation(_target, _startX + _diffX * t, _startY + _diffY * t);
 }
+
+bool RotateTo::advance(double dt) {
+  return advanceWith(dt, [this](float t) { turn(t); });
+}
+
+void RotateTo::update(float t) { turn(t); }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
   return create(duration, degrees, degrees);
@@ -75,12 +79,14 @@ void RotateBy::startWithTarget(Node* target) {
   _startY = target->getRotationSkewY();
 }
 
-bool RotateBy::advance(double dt) {
-  return advanceWith(dt, [this](float t) { RotateBy::update(t); });
-}
-
-void RotateBy::update(float t) {
+[[gnu::always_inline]] inline void RotateBy::turn(float t) {
   if (_target) applyRotation(_target, _startX + _byX * t, _startY + _byY * t);
 }
+
+bool RotateBy::advance(double dt) {
+  return advanceWith(dt, [this](float t) { turn(t); });
+}
+
+void RotateBy::update(float t) { turn(t); }
 
 }  // namespace eng

@@ -17,6 +17,7 @@ class RotateTo : public ActionInterval {
 
  private:
   RotateTo(float duration, float dx, float dy) : ActionInterval(duration), _endX(dx), _endY(dy) {}
+  void turn(float t);
   float _endX, _endY;
   float _startX = 0, _startY = 0;
   float _diffX = 0, _diffY = 0;
@@ -35,6 +36,7 @@ class RotateBy : public ActionInterval {
 
  private:
   RotateBy(float duration, float dx, float dy) : ActionInterval(duration), _byX(dx), _byY(dy) {}
+  void turn(float t);
   float _byX, _byY;
   float _startX = 0, _startY = 0;
 };
