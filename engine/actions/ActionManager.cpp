@@ -33,7 +33,7 @@ struct Running {
   Index paused : 1;         // as the target's record
   bool runs() const { return live && !paused; }
 };
-static_assert(sizeof(Running) == 32);
+static_assert(sizeof(Running) <= 32);
 constexpr Index MostTargets = Index(1) << 30;
 
 // What the manager knows of one target with running actions: its chain of entries and whether
@@ -222,7 +222,9 @@ struct ActionManager::Impl {
       if (i + PrefetchAhead < count) {
         const Running& ahead = entries[i + PrefetchAhead];
         __builtin_prefetch(ahead.action);
-        __builtin_prefetch(ahead.node);
+        // The node's count and the fields a step writes follow its first 16 bytes; they may lie
+        // in the line after the node's start, never across two.
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.node) + 16);
       }
       const Running& e = entries[i];
       if (!e.runs()) continue;

@@ -1,5 +1,6 @@
 #include "engine/actions/MoveActions.h"
 
+#include "engine/actions/FinalSteps.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -19,14 +20,7 @@ void MoveBy::startWithTarget(Node* target) {
   if (target) _start = target->getPosition();
 }
 
-// Inline in both callers: it is most of a frame's step.
-[[gnu::always_inline]] inline void MoveBy::move(float t) {
-  if (_target) _target->setPosition(_start + _delta * t);
-}
-
-bool MoveBy::advance(double dt) {
-  return advanceWith(dt, [this](float t) { move(t); });
-}
+bool MoveBy::advance(double dt) { return advanceFinal(dt); }
 
 void MoveBy::update(float t) { move(t); }
 
@@ -43,14 +37,7 @@ void MoveTo::startWithTarget(Node* target) {
   _delta = _end - _start;
 }
 
-// The end itself rather than start + delta, which can miss it by a rounding step.
-[[gnu::always_inline]] inline void MoveTo::moveTo(float t) {
-  if (_target) _target->setPosition(t == 1 ? _end : _start + _delta * t);
-}
-
-bool MoveTo::advance(double dt) {
-  return advanceWith(dt, [this](float t) { moveTo(t); });
-}
+bool MoveTo::advance(double dt) { return advanceFinal(dt); }
 
 void MoveTo::update(float t) { moveTo(t); }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <typeinfo>
+
+#include "engine/actions/FinalSteps.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -77,9 +80,26 @@ void Repeat::update(float t) {
 RepeatForever::RepeatForever(FiniteTimeAction* action)
     : ActionInterval(action ? action->getDuration() : 0), _action(action) {}
 
+namespace {
+template <class T>
+RepeatForever* repeatOf(FiniteTimeAction* action) {
+  return new RepeatForeverOf<T>(static_cast<T*>(action));
+}
+}  // namespace
+
 auto RepeatForever::create(FiniteTimeAction* action) -> RepeatForever* {
-  if (!action) log("RepeatForever: no action to repeat");
-  auto* a = new RepeatForever(action);
+  RepeatForever* a;
+  if (!action) {
+    log("RepeatForever: no action to repeat");
+    a = new RepeatForever(action);
+  } else {
+    const std::type_info& type = typeid(*action);
+    a = type == typeid(RotateBy)  ? repeatOf<RotateBy>(action)
+        : type == typeid(RotateTo) ? repeatOf<RotateTo>(action)
+        : type == typeid(MoveBy)   ? repeatOf<MoveBy>(action)
+        : type == typeid(MoveTo)   ? repeatOf<MoveTo>(action)
+                                   : new RepeatForever(action);
+  }
   a->autorelease();
   return a;
 }
@@ -114,6 +134,23 @@ bool RepeatForever::advance(double dt) {
   if (action->advance(dt) && run == _runCount) runAgain(run, takesTime);
   return false;
 }
+
+// As RepeatForever::advance, with the action's class known.
+template <class T>
+bool RepeatForeverOf<T>::advance(double dt) {
+  _elapsed += dt;
+  _stepped = true;
+  T* action = static_cast<T*>(_action.get());
+  const unsigned run = _runCount;
+  const bool takesTime = action->getDuration() > ShortestLoop;
+  if (action->advanceFinal(dt) && run == _runCount) runAgain(run, takesTime);
+  return false;
+}
+
+template class RepeatForeverOf<RotateBy>;
+template class RepeatForeverOf<RotateTo>;
+template class RepeatForeverOf<MoveBy>;
+template class RepeatForeverOf<MoveTo>;
 
 void RepeatForever::runAgain(unsigned run, bool takesTime) {
   for (;;) {

@@ -45,11 +45,20 @@ class RepeatForever : public ActionInterval {
   void step(double dt) override { RepeatForever::advance(dt); }
   bool advance(double dt) override;
 
- private:
+ protected:
   explicit RepeatForever(FiniteTimeAction* action);
   // The rest of a step in which the action came to its end: it runs again from the start.
   void runAgain(unsigned run, bool takesTime);
   RefPtr<FiniteTimeAction> _action;
+};
+
+// A RepeatForever of an action whose class is exactly T, with T's step compiled into its own:
+// one call a frame where there would be two. create() makes these for the turns and moves.
+template <class T>
+class RepeatForeverOf final : public RepeatForever {
+ public:
+  explicit RepeatForeverOf(T* action) : RepeatForever(action) {}
+  bool advance(double dt) override;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/actions/FinalSteps.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -15,15 +16,6 @@ float shortTurn(float from, float to) {
   return d;
 }
 
-// Inline: it is most of a turn's step.
-[[gnu::always_inline]] inline void applyRotation(Node* target, float x, float y) {
-  if (x == y) {
-    target->setRotation(x);
-    return;
-  }
-  target->setRotationSkewX(x);
-  target->setRotationSkewY(y);
-}
 }  // namespace
 
 RotateTo* RotateTo::create(float duration, float degrees) {
@@ -47,14 +39,7 @@ void RotateTo::startWithTarget(Node* target) {
   _diffY = shortTurn(_startY, _endY);
 }
 
-// Inline in both callers: it is most of a frame's step.
-[[gnu::always_inline]] inline void RotateTo::turn(float t) {
-  if (_target) applyRotation(_target, _startX + _diffX * t, _startY + _diffY * t);
-}
-
-bool RotateTo::advance(double dt) {
-  return advanceWith(dt, [this](float t) { turn(t); });
-}
+bool RotateTo::advance(double dt) { return advanceFinal(dt); }
 
 void RotateTo::update(float t) { turn(t); }
 
@@ -79,13 +64,7 @@ void RotateBy::startWithTarget(Node* target) {
   _startY = target->getRotationSkewY();
 }
 
-[[gnu::always_inline]] inline void RotateBy::turn(float t) {
-  if (_target) applyRotation(_target, _startX + _byX * t, _startY + _byY * t);
-}
-
-bool RotateBy::advance(double dt) {
-  return advanceWith(dt, [this](float t) { turn(t); });
-}
+bool RotateBy::advance(double dt) { return advanceFinal(dt); }
 
 void RotateBy::update(float t) { turn(t); }
 

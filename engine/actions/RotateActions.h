@@ -14,6 +14,8 @@ class RotateTo : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   bool advance(double dt) override;
+  // advance() without the virtual call, for a container that knows the class (FinalSteps.h).
+  bool advanceFinal(double dt);
 
  private:
   RotateTo(float duration, float dx, float dy) : ActionInterval(duration), _endX(dx), _endY(dy) {}
@@ -33,6 +35,8 @@ class RotateBy : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   bool advance(double dt) override;
+  // advance() without the virtual call, for a container that knows the class (FinalSteps.h).
+  bool advanceFinal(double dt);
 
  private:
   RotateBy(float duration, float dx, float dy) : ActionInterval(duration), _byX(dx), _byY(dy) {}

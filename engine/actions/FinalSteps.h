@@ -1,0 +1,55 @@
+// The steps of the turns and moves, inline, for their own advance() and for the containers that
+// know their class (RepeatForeverOf): the body of most of a frame's steps.
+#pragma once
+
+#include "engine/actions/MoveActions.h"
+#include "engine/actions/RotateActions.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+namespace detail {
+inline void applyRotation(Node* target, float x, float y) {
+  if (x == y) {
+    target->setRotation(x);
+    return;
+  }
+  target->setRotationSkewX(x);
+  target->setRotationSkewY(y);
+}
+}  // namespace detail
+
+inline void RotateTo::turn(float t) {
+  if (_target) detail::applyRotation(_target, _startX + _diffX * t, _startY + _diffY * t);
+}
+
+inline bool RotateTo::advanceFinal(double dt) {
+  return advanceWith(dt, [this](float t) { turn(t); });
+}
+
+inline void RotateBy::turn(float t) {
+  if (_target) detail::applyRotation(_target, _startX + _byX * t, _startY + _byY * t);
+}
+
+inline bool RotateBy::advanceFinal(double dt) {
+  return advanceWith(dt, [this](float t) { turn(t); });
+}
+
+inline void MoveBy::move(float t) {
+  if (_target) _target->setPosition(_start + _delta * t);
+}
+
+inline bool MoveBy::advanceFinal(double dt) {
+  return advanceWith(dt, [this](float t) { move(t); });
+}
+
+// The end itself rather than start + delta, which can miss it by a rounding step.
+inline void MoveTo::moveTo(float t) {
+  if (_target) _target->setPosition(t == 1 ? _end : _start + _delta * t);
+}
+
+inline bool MoveTo::advanceFinal(double dt) {
+  return advanceWith(dt, [this](float t) { moveTo(t); });
+}
+
+}  // namespace eng
