@@ -11,6 +11,21 @@ namespace eng {
 
 class Node;
 
+// The classes whose step the action manager runs without a virtual call. Set only by the
+// factories of exactly these classes, so a subclass made elsewhere steps the ordinary way.
+enum class StepKind : std::uint8_t {
+  Virtual,
+  Delay,
+  RotateBy,
+  RotateTo,
+  MoveBy,
+  MoveTo,
+  RepeatRotateBy,
+  RepeatRotateTo,
+  RepeatMoveBy,
+  RepeatMoveTo,
+};
+
 // Float frame times summed over many frames drift by a few nanoseconds; a duration counts as
 // elapsed once it is reached within this much.
 constexpr double TimeTolerance = 1e-6;
@@ -62,10 +77,16 @@ class Action : public Ref {
   // then on what follows in that step no longer reaches the node.
   friend class ActionManager;
   void forgetTarget() { _target = nullptr; }
+
+ protected:
+  void setStepKind(StepKind kind) { _stepKind = kind; }
+
+ private:
   // The manager running this action (its number, 0 for none) and its entry there, so finding
   // it costs no search.
   unsigned _managerEntry = 0;
   std::uint16_t _managerId = 0;
+  StepKind _stepKind = StepKind::Virtual;
 };
 
 // An action with a duration; zero or negative durations complete on their first step.

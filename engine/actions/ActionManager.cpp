@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/FinalSteps.h"
 #include "engine/actions/FrameClock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -210,6 +211,26 @@ struct ActionManager::Impl {
     return None;
   }
 
+  // The step of an action, inline for the classes most steps are of.
+  [[gnu::always_inline]] static bool advance(Action* action, double time) {
+    switch (action->_stepKind) {
+      case StepKind::RepeatRotateBy:
+        return static_cast<RepeatForeverOf<RotateBy>*>(action)->advanceFinal(time);
+      case StepKind::RepeatMoveBy:
+        return static_cast<RepeatForeverOf<MoveBy>*>(action)->advanceFinal(time);
+      case StepKind::RotateBy:
+        return static_cast<RotateBy*>(action)->advanceFinal(time);
+      case StepKind::MoveBy:
+        return static_cast<MoveBy*>(action)->advanceFinal(time);
+      case StepKind::MoveTo:
+        return static_cast<MoveTo*>(action)->advanceFinal(time);
+      case StepKind::Delay:
+        return static_cast<DelayTime*>(action)->DelayTime::advance(time);
+      default:
+        return action->advance(time);
+    }
+  }
+
   // Steps the first `count` entries. The array may grow during a step, so entries are reached
   // by index, never held by reference across one.
   template <bool Nested>
@@ -238,7 +259,7 @@ struct ActionManager::Impl {
       } else {
         steppingEntry = i;
       }
-      if (action->advance(time)) {
+      if (advance(action, time)) {
         const Running& now = running[i];
         if (now.live && now.action == action) {
           drop(i);

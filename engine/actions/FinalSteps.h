@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/actions/MoveActions.h"
+#include "engine/actions/RepeatActions.h"
 #include "engine/actions/RotateActions.h"
 #include "engine/scene/Node.h"
 
@@ -50,6 +51,18 @@ inline void MoveTo::moveTo(float t) {
 
 inline bool MoveTo::advanceFinal(double dt) {
   return advanceWith(dt, [this](float t) { moveTo(t); });
+}
+
+// As RepeatForever::advance, with the action's class known.
+template <class T>
+inline bool RepeatForeverOf<T>::advanceFinal(double dt) {
+  _elapsed += dt;
+  _stepped = true;
+  T* action = static_cast<T*>(_action.get());
+  const unsigned run = _runCount;
+  const bool takesTime = action->getDuration() > detail::ShortestLoop;
+  if (action->advanceFinal(dt) && run == _runCount) runAgain(run, takesTime);
+  return false;
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@ namespace eng {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
   auto* a = new MoveBy(duration, delta);
+  a->setStepKind(StepKind::MoveBy);
   a->autorelease();
   return a;
 }
@@ -26,6 +27,7 @@ void MoveBy::update(float t) { move(t); }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
   auto* a = new MoveTo(duration, position);
+  a->setStepKind(StepKind::MoveTo);
   a->autorelease();
   return a;
 }

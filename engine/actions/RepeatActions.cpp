@@ -10,10 +10,7 @@
 
 namespace eng {
 
-namespace {
-// Below this an inner action is treated as taking no time, so one frame never loops for long.
-constexpr double ShortestLoop = TimeTolerance;
-}  // namespace
+using detail::ShortestLoop;
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     : ActionInterval(action ? float(double(action->getDuration()) * times) : 0),
@@ -82,8 +79,8 @@ RepeatForever::RepeatForever(FiniteTimeAction* action)
 
 namespace {
 template <class T>
-RepeatForever* repeatOf(FiniteTimeAction* action) {
-  return new RepeatForeverOf<T>(static_cast<T*>(action));
+RepeatForever* repeatOf(FiniteTimeAction* action, StepKind kind) {
+  return new RepeatForeverOf<T>(static_cast<T*>(action), kind);
 }
 }  // namespace
 
@@ -94,10 +91,10 @@ auto RepeatForever::create(FiniteTimeAction* action) -> RepeatForever* {
     a = new RepeatForever(action);
   } else {
     const std::type_info& type = typeid(*action);
-    a = type == typeid(RotateBy)  ? repeatOf<RotateBy>(action)
-        : type == typeid(RotateTo) ? repeatOf<RotateTo>(action)
-        : type == typeid(MoveBy)   ? repeatOf<MoveBy>(action)
-        : type == typeid(MoveTo)   ? repeatOf<MoveTo>(action)
+    a = type == typeid(RotateBy)   ? repeatOf<RotateBy>(action, StepKind::RepeatRotateBy)
+        : type == typeid(RotateTo) ? repeatOf<RotateTo>(action, StepKind::RepeatRotateTo)
+        : type == typeid(MoveBy)   ? repeatOf<MoveBy>(action, StepKind::RepeatMoveBy)
+        : type == typeid(MoveTo)   ? repeatOf<MoveTo>(action, StepKind::RepeatMoveTo)
                                    : new RepeatForever(action);
   }
   a->autorelease();
@@ -135,16 +132,9 @@ bool RepeatForever::advance(double dt) {
   return false;
 }
 
-// As RepeatForever::advance, with the action's class known.
 template <class T>
 bool RepeatForeverOf<T>::advance(double dt) {
-  _elapsed += dt;
-  _stepped = true;
-  T* action = static_cast<T*>(_action.get());
-  const unsigned run = _runCount;
-  const bool takesTime = action->getDuration() > ShortestLoop;
-  if (action->advanceFinal(dt) && run == _runCount) runAgain(run, takesTime);
-  return false;
+  return advanceFinal(dt);
 }
 
 template class RepeatForeverOf<RotateBy>;

@@ -57,8 +57,15 @@ class RepeatForever : public ActionInterval {
 template <class T>
 class RepeatForeverOf final : public RepeatForever {
  public:
-  explicit RepeatForeverOf(T* action) : RepeatForever(action) {}
+  explicit RepeatForeverOf(T* action, StepKind kind) : RepeatForever(action) { setStepKind(kind); }
   bool advance(double dt) override;
+  // advance() without the virtual call (FinalSteps.h).
+  bool advanceFinal(double dt);
 };
+
+namespace detail {
+// Below this an inner action is treated as taking no time, so one frame never loops for long.
+constexpr double ShortestLoop = TimeTolerance;
+}  // namespace detail
 
 }  // namespace eng

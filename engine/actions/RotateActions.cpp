@@ -24,6 +24,7 @@ RotateTo* RotateTo::create(float duration, float degrees) {
 
 RotateTo* RotateTo::create(float duration, float degreesX, float degreesY) {
   auto* a = new RotateTo(duration, degreesX, degreesY);
+  a->setStepKind(StepKind::RotateTo);
   a->autorelease();
   return a;
 }
@@ -49,6 +50,7 @@ RotateBy* RotateBy::create(float duration, float degrees) {
 
 RotateBy* RotateBy::create(float duration, float degreesX, float degreesY) {
   auto* a = new RotateBy(duration, degreesX, degreesY);
+  a->setStepKind(StepKind::RotateBy);
   a->autorelease();
   return a;
 }
