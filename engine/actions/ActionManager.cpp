@@ -211,8 +211,10 @@ struct ActionManager::Impl {
     return None;
   }
 
-  // The step of an action, inline for the classes most steps are of.
-  [[gnu::always_inline]] static bool advance(Action* action, double time) {
+  // The step of an action whose class runs no game code (a turn, a move, a wait, a repeat of a
+  // turn or a move), inline; false in `stepped` for every other class.
+  [[gnu::always_inline]] static bool advanceInline(Action* action, double time, bool& stepped) {
+    stepped = true;
     switch (action->_stepKind) {
       case StepKind::RepeatRotateBy:
         return static_cast<RepeatForeverOf<RotateBy>*>(action)->advanceFinal(time);
@@ -227,8 +229,40 @@ struct ActionManager::Impl {
       case StepKind::Delay:
         return static_cast<DelayTime*>(action)->DelayTime::advance(time);
       default:
-        return action->advance(time);
+        stepped = false;
+        return false;
     }
+  }
+
+  // The step of any other action, which may run game code: a callback may remove the node or
+  // the action, end other entries, add actions (the array grows) or run a frame of its own.
+  template <bool Nested>
+  [[gnu::noinline]] void stepAny(Index i, double time) {
+    // Both stay alive through the step even if a callback removes the node or the action.
+    Node* target = running[i].node;
+    Action* action = running[i].action;
+    target->retain();
+    if constexpr (Nested) {
+      action->retain();
+    } else {
+      steppingEntry = i;
+    }
+    if (action->advance(time)) {
+      const Running& now = running[i];
+      if (now.live && now.action == action) {
+        drop(i);
+        action->stop();
+      }
+    }
+    if constexpr (Nested) {
+      action->release();
+    } else {
+      // Cleared before any release: a release may end other entries, which drop at once.
+      const bool ended = steppingEntry == Ended;
+      steppingEntry = None;
+      if (ended) action->release();
+    }
+    target->release();
   }
 
   // Steps the first `count` entries. The array may grow during a step, so entries are reached
@@ -236,8 +270,11 @@ struct ActionManager::Impl {
   template <bool Nested>
   void walk(Index count, float dt) {
     const double frameTime = dt;
+    // Both change only in a step that runs game code (the array may grow, a frame of its own
+    // may pass): read again after one.
+    const Running* entries = running.data();
+    FrameClock::Frame now = clock->current();
     for (Index i = 0; i < count; ++i) {
-      const Running* entries = running.data();
       // Actions and nodes lie apart: ask for those a few entries ahead while this one steps, so
       // the walk does not wait on memory at every entry.
       if (i + PrefetchAhead < count) {
@@ -249,32 +286,21 @@ struct ActionManager::Impl {
       }
       const Running& e = entries[i];
       if (!e.runs()) continue;
-      // Both stay alive through the step even if a callback removes the node or the action.
-      Node* target = e.node;
       Action* action = e.action;
-      const double time = clock->timeSince(e.start, frameTime);
-      target->retain();
-      if constexpr (Nested) {
-        action->retain();
-      } else {
-        steppingEntry = i;
+      const double time = e.start < now ? frameTime : 0;  // FrameClock::timeSince
+      bool stepped;
+      const bool done = advanceInline(action, time, stepped);
+      if (!stepped) {
+        stepAny<Nested>(i, time);
+        entries = running.data();
+        now = clock->current();
+        continue;
       }
-      if (advance(action, time)) {
-        const Running& now = running[i];
-        if (now.live && now.action == action) {
-          drop(i);
-          action->stop();
-        }
+      // No game code ran: the entry, its action and its node are as they were before the step.
+      if (done) {
+        action->stop();
+        drop(i);
       }
-      if constexpr (Nested) {
-        action->release();
-      } else {
-        // Cleared before any release: a release may end other entries, which drop at once.
-        const bool ended = steppingEntry == Ended;
-        steppingEntry = None;
-        if (ended) action->release();
-      }
-      target->release();
     }
   }
 

@@ -25,7 +25,7 @@ inline void RotateTo::turn(float t) {
 }
 
 inline bool RotateTo::advanceFinal(double dt) {
-  return advanceWith(dt, [this](float t) { turn(t); });
+  return advanceWith<false>(dt, [this](float t) { turn(t); });
 }
 
 inline void RotateBy::turn(float t) {
@@ -33,7 +33,7 @@ inline void RotateBy::turn(float t) {
 }
 
 inline bool RotateBy::advanceFinal(double dt) {
-  return advanceWith(dt, [this](float t) { turn(t); });
+  return advanceWith<false>(dt, [this](float t) { turn(t); });
 }
 
 inline void MoveBy::move(float t) {
@@ -41,7 +41,7 @@ inline void MoveBy::move(float t) {
 }
 
 inline bool MoveBy::advanceFinal(double dt) {
-  return advanceWith(dt, [this](float t) { move(t); });
+  return advanceWith<false>(dt, [this](float t) { move(t); });
 }
 
 // The end itself rather than start + delta, which can miss it by a rounding step.
@@ -50,7 +50,7 @@ inline void MoveTo::moveTo(float t) {
 }
 
 inline bool MoveTo::advanceFinal(double dt) {
-  return advanceWith(dt, [this](float t) { moveTo(t); });
+  return advanceWith<false>(dt, [this](float t) { moveTo(t); });
 }
 
 // As RepeatForever::advance, with the action's class known.
@@ -59,9 +59,8 @@ inline bool RepeatForeverOf<T>::advanceFinal(double dt) {
   _elapsed += dt;
   _stepped = true;
   T* action = static_cast<T*>(_action.get());
-  const unsigned run = _runCount;
-  const bool takesTime = action->getDuration() > detail::ShortestLoop;
-  if (action->advanceFinal(dt) && run == _runCount) runAgain(run, takesTime);
+  // T's step runs no game code: nothing restarts this loop or changes the action meanwhile.
+  if (action->advanceFinal(dt)) runAgain(_runCount, action->getDuration() > detail::ShortestLoop);
   return false;
 }
 
