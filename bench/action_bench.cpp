@@ -4,7 +4,7 @@
 // Run: ./build/bench/bench_actions --benchmark_min_time=0.5
 //
 // Last measured (RelWithDebInfo, a shared build machine whose figures swing by up to 2x from
-// run to run; min / median of 30, bench/ of the tools beside it interleaving the builds): one
+// run to run; min / median of 30 runs, interleaved with the build before the change): one
 // update of 64k actions 0.46 / 0.52 ms (one per node, turning), 0.33 / 0.35 ms (four per node,
 // turning and moving), 0.13-0.17 / 0.15-0.19 ms (long waits). Under callgrind a frame costs
 // about 83 instructions per turning action: the turns, moves and waits step inline, with no
