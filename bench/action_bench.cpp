@@ -3,12 +3,12 @@
 //
 // Run: ./build/bench/bench_actions --benchmark_min_time=0.5
 //
-// Last measured (RelWithDebInfo, a shared and heavily loaded build machine whose figures swing
-// by 2x from run to run; min / median of 20): one update of 64k actions 1.27 / 2.4 ms (one per
-// node, turning), 0.67 / 1.1 ms (four per node, turning and moving), 0.26-0.29 / 0.34-0.55 ms
-// (long waits). The turning walk reaches about six cache lines per action (node, repeat, turn)
-// and is bound by memory; under callgrind a frame costs about 160 instructions per turning
-// action and 69 per wait.
+// Last measured (RelWithDebInfo, a shared build machine whose figures swing by up to 2x from
+// run to run; min / median of 30 runs, interleaved with the build before the change): one
+// update of 64k actions 0.46 / 0.52 ms (one per node, turning), 0.33 / 0.35 ms (four per node,
+// turning and moving), 0.13-0.17 / 0.15-0.19 ms (long waits). Under callgrind a frame costs
+// about 83 instructions per turning action: the turns, moves and waits step inline, with no
+// hold taken on their node or action, since they run no game code.
 // 16k sprites with an action each built in 4.5 ms and torn down in 4.6 ms (linear from 1k).
 #include <benchmark/benchmark.h>
 

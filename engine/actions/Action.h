@@ -1,11 +1,30 @@
 // Base classes of actions: one running on a target node, stepped by the action manager.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
 #include "engine/base/Ref.h"
 
 namespace eng {
 
 class Node;
+
+// The classes whose step the action manager runs without a virtual call. Set only by the
+// factories of exactly these classes, so a subclass made elsewhere steps the ordinary way.
+enum class StepKind : std::uint8_t {
+  Virtual,
+  Delay,
+  RotateBy,
+  RotateTo,
+  MoveBy,
+  MoveTo,
+  RepeatRotateBy,
+  RepeatRotateTo,
+  RepeatMoveBy,
+  RepeatMoveTo,
+};
 
 // Float frame times summed over many frames drift by a few nanoseconds; a duration counts as
 // elapsed once it is reached within this much.
@@ -14,6 +33,17 @@ constexpr double TimeTolerance = 1e-6;
 class Action : public Ref {
  public:
   static constexpr int InvalidTag = -1;
+  // Actions come from a pool of their own, so the ones a frame steps lie together in the order
+  // they were made (see SlabPool). The sanitizer build takes the plain heap, whose quarantine
+  // catches a use of an action after its release.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
+  }
   // An autoreleased copy that has not started.
   virtual Action* clone() const = 0;
   // An autoreleased action undoing this one, or null where there is none.
@@ -26,10 +56,7 @@ class Action : public Ref {
   virtual void step(double dt) = 0;
   // step() then isDone() in one call: what the manager and the containers run on every frame.
   // Overridden only where both are known, so it always answers as the pair would.
-  virtual bool advance(double dt) {
-    step(dt);
-    return isDone();
-  }
+  virtual bool advance(double dt);
   // Progress 0..1 (for finite actions; eases may pass values slightly outside).
   virtual void update(float t) { (void)t; }
   Node* getTarget() const { return _target; }
@@ -38,8 +65,10 @@ class Action : public Ref {
 
  protected:
   Action() = default;
-  Node* _target = nullptr;  // not retained: the manager drops actions of removed targets
+  // The fields are ordered to pack: a frame steps thousands of actions, and the fewer cache
+  // lines they span the faster it goes.
   int _tag = InvalidTag;
+  Node* _target = nullptr;  // not retained: the manager drops actions of removed targets
   // Counts starts, so a container can tell that a callback restarted it in the middle of a step.
   unsigned _runCount = 0;
 
@@ -48,9 +77,16 @@ class Action : public Ref {
   // then on what follows in that step no longer reaches the node.
   friend class ActionManager;
   void forgetTarget() { _target = nullptr; }
-  // The manager running this action and its entry there, so finding it costs no search.
-  const void* _manager = nullptr;
+
+ protected:
+  void setStepKind(StepKind kind) { _stepKind = kind; }
+
+ private:
+  // The manager running this action (its number, 0 for none) and its entry there, so finding
+  // it costs no search.
   unsigned _managerEntry = 0;
+  std::uint16_t _managerId = 0;
+  StepKind _stepKind = StepKind::Virtual;
 };
 
 // An action with a duration; zero or negative durations complete on their first step.
@@ -67,9 +103,9 @@ class FiniteTimeAction : public Action {
   FiniteTimeAction* clone() const override = 0;
 
  protected:
+  bool _stepped = false;  // first: it fills the end of Action's last word
   float _duration = 0;
   double _elapsed = 0;
-  bool _stepped = false;
 };
 
 }  // namespace eng

@@ -21,6 +21,7 @@ float ActionInterval::progress() const {
 
 DelayTime* DelayTime::create(float duration) {
   auto* a = new DelayTime(duration);
+  a->setStepKind(StepKind::Delay);
   a->autorelease();
   return a;
 }

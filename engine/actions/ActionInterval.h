@@ -20,14 +20,16 @@ class ActionInterval : public FiniteTimeAction {
   explicit ActionInterval(float duration) { setDuration(duration); }
   // advance() with the update given: a class whose own update is final passes it, so the step
   // of a frame costs one call where it would cost two.
-  template <class Update>
+  // `RunsGameCode` false promises that the update runs none, so it cannot restart the action.
+  template <bool RunsGameCode = true, class Update>
   bool advanceWith(double dt, Update&& update) {
     _elapsed += dt;
     _stepped = true;
     const bool done = _elapsed + TimeTolerance >= _duration;
     update(done || _duration <= 0 ? 1 : float(std::clamp(_elapsed / _duration, 0.0, 1.0)));
     // Asked again: an update that runs game code may have restarted the action.
-    return FiniteTimeAction::isDone();
+    if constexpr (RunsGameCode) return FiniteTimeAction::isDone();
+    return done;
   }
   // The progress of the current elapsed time, 1 once done.
   float progress() const;
@@ -40,7 +42,7 @@ class DelayTime : public ActionInterval {
   DelayTime* clone() const override;
   DelayTime* reverse() const override { return clone(); }
   bool advance(double dt) override {
-    return advanceWith(dt, [](float) {});
+    return advanceWith<false>(dt, [](float) {});
   }
 
  private:

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/FinalSteps.h"
 #include "engine/actions/FrameClock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -21,15 +23,19 @@ constexpr Index PrefetchAhead = 8;
 // frame steps them; entries that end are marked and swept out in one pass later.
 // The target's node and paused state are copied in, so a frame's walk reads this array and the
 // actions alone.
+// Half a cache line each.
 struct Running {
   Action* action;           // retained while live
   Node* node;               // the target's node
-  Index target;             // its target's record
-  Index next;               // the target's next entry, in the order added
   FrameClock::Frame start;  // time counts from this frame
-  bool live;
-  bool paused;              // as the target's record
+  Index next;               // the target's next entry, in the order added
+  Index target : 30;        // its target's record
+  Index live : 1;
+  Index paused : 1;         // as the target's record
+  bool runs() const { return live && !paused; }
 };
+static_assert(sizeof(Running) <= 32);
+constexpr Index MostTargets = Index(1) << 30;
 
 // What the manager knows of one target with running actions: its chain of entries and whether
 // it is paused. Records are reused once a target has nothing left running.
@@ -110,11 +116,12 @@ struct ActionManager::Impl {
   std::size_t dead = 0;  // entries marked but not yet swept
   int stepping = 0;
   int walks = 0;  // frames being stepped, more than 1 when a step runs a frame of its own
-  // The entry stepping in the outermost walk: if it ends meanwhile, the manager's reference on
-  // its action is dropped only once the step has returned, so the action needs no hold of its
-  // own.
+  // The entry stepping in the outermost walk: if it ends meanwhile (it then reads Ended), the
+  // manager's reference on its action is dropped only once the step has returned, so the
+  // action needs no hold of its own.
+  static constexpr Index Ended = None - 1;
   Index steppingEntry = None;
-  bool steppingEntryEnded = false;
+  std::uint16_t id = 0;  // what an action running here holds of its manager
 
   explicit Impl(FrameClock* c) : clock(c ? c : &ownClock) {}
 
@@ -128,6 +135,10 @@ struct ActionManager::Impl {
       freeTargets.pop_back();
     } else {
       t = Index(targets.size());
+      if (t >= MostTargets) {
+        log("ActionManager: too many targets at once");
+        std::abort();
+      }
       targets.emplace_back();
     }
     TargetRecord& r = targets[t];
@@ -156,10 +167,10 @@ struct ActionManager::Impl {
     ++dead;
     Action* action = e.action;
     const Index t = e.target;
-    if (action->_manager == this) action->_manager = nullptr;
+    if (action->_managerId == id) action->_managerId = 0;
     if (--targets[t].liveCount == 0) releaseRecord(t);
     if (i == steppingEntry) {
-      steppingEntryEnded = true;
+      steppingEntry = Ended;
       return;
     }
     action->release();
@@ -188,16 +199,109 @@ struct ActionManager::Impl {
 
   // The live entry of an action in this manager, or None.
   Index entryOf(const Action* action) const {
-    if (action->_manager == this) {
+    if (id && action->_managerId == id) {
       const Index i = action->_managerEntry;
       if (i < running.size() && running[i].live && running[i].action == action) return i;
       return None;
     }
-    if (!action->_manager) return None;
+    if (id && !action->_managerId) return None;
     // The action was added to another manager since: look for it the slow way.
     for (Index i = 0; i < running.size(); ++i)
       if (running[i].live && running[i].action == action) return i;
     return None;
+  }
+
+  // The step of an action whose class runs no game code (a turn, a move, a wait, a repeat of a
+  // turn or a move), inline; false in `stepped` for every other class.
+  [[gnu::always_inline]] static bool advanceInline(Action* action, double time, bool& stepped) {
+    stepped = true;
+    switch (action->_stepKind) {
+      case StepKind::RepeatRotateBy:
+        return static_cast<RepeatForeverOf<RotateBy>*>(action)->advanceFinal(time);
+      case StepKind::RepeatMoveBy:
+        return static_cast<RepeatForeverOf<MoveBy>*>(action)->advanceFinal(time);
+      case StepKind::RotateBy:
+        return static_cast<RotateBy*>(action)->advanceFinal(time);
+      case StepKind::MoveBy:
+        return static_cast<MoveBy*>(action)->advanceFinal(time);
+      case StepKind::MoveTo:
+        return static_cast<MoveTo*>(action)->advanceFinal(time);
+      case StepKind::Delay:
+        return static_cast<DelayTime*>(action)->DelayTime::advance(time);
+      default:
+        stepped = false;
+        return false;
+    }
+  }
+
+  // The step of any other action, which may run game code: a callback may remove the node or
+  // the action, end other entries, add actions (the array grows) or run a frame of its own.
+  template <bool Nested>
+  [[gnu::noinline]] void stepAny(Index i, double time) {
+    // Both stay alive through the step even if a callback removes the node or the action.
+    Node* target = running[i].node;
+    Action* action = running[i].action;
+    target->retain();
+    if constexpr (Nested) {
+      action->retain();
+    } else {
+      steppingEntry = i;
+    }
+    if (action->advance(time)) {
+      const Running& now = running[i];
+      if (now.live && now.action == action) {
+        drop(i);
+        action->stop();
+      }
+    }
+    if constexpr (Nested) {
+      action->release();
+    } else {
+      // Cleared before any release: a release may end other entries, which drop at once.
+      const bool ended = steppingEntry == Ended;
+      steppingEntry = None;
+      if (ended) action->release();
+    }
+    target->release();
+  }
+
+  // Steps the first `count` entries. The array may grow during a step, so entries are reached
+  // by index, never held by reference across one.
+  template <bool Nested>
+  void walk(Index count, float dt) {
+    const double frameTime = dt;
+    // Both change only in a step that runs game code (the array may grow, a frame of its own
+    // may pass): read again after one.
+    const Running* entries = running.data();
+    FrameClock::Frame now = clock->current();
+    for (Index i = 0; i < count; ++i) {
+      // Actions and nodes lie apart: ask for those a few entries ahead while this one steps, so
+      // the walk does not wait on memory at every entry.
+      if (i + PrefetchAhead < count) {
+        const Running& ahead = entries[i + PrefetchAhead];
+        __builtin_prefetch(ahead.action);
+        // The node's count and the fields a step writes follow its first 16 bytes; they may lie
+        // in the line after the node's start, never across two.
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.node) + 16);
+      }
+      const Running& e = entries[i];
+      if (!e.runs()) continue;
+      Action* action = e.action;
+      const double time = e.start < now ? frameTime : 0;  // FrameClock::timeSince
+      bool stepped;
+      const bool done = advanceInline(action, time, stepped);
+      if (!stepped) {
+        stepAny<Nested>(i, time);
+        entries = running.data();
+        now = clock->current();
+        continue;
+      }
+      // No game code ran: the entry, its action and its node are as they were before the step.
+      if (done) {
+        action->stop();
+        drop(i);
+      }
+    }
   }
 
   // Compacts the entries once enough have ended, keeping their order; each target's chain is
@@ -214,7 +318,7 @@ struct ActionManager::Impl {
       TargetRecord& r = targets[e.target];
       (r.tail == None ? r.head : running[r.tail].next) = out;
       r.tail = out;
-      if (e.action->_manager == this) e.action->_managerEntry = out;
+      if (e.action->_managerId == id) e.action->_managerEntry = out;
       ++out;
     }
     running.resize(out);
@@ -228,10 +332,32 @@ std::vector<ActionManager*>& managers() {
   static std::vector<ActionManager*> all;
   return all;
 }
+// The managers by number (slot 0 unused); numbers of destroyed managers are given out again.
+std::vector<ActionManager*>& managerNumbers() {
+  static std::vector<ActionManager*> numbers(1, nullptr);
+  return numbers;
+}
+std::uint16_t takeNumber(ActionManager* m) {
+  std::vector<ActionManager*>& numbers = managerNumbers();
+  for (std::size_t n = 1; n < numbers.size(); ++n) {
+    if (!numbers[n]) {
+      numbers[n] = m;
+      return std::uint16_t(n);
+    }
+  }
+  if (numbers.size() > 0xffff) {
+    // An action's manager is then found by search, never by its number.
+    log("ActionManager: more than 65535 managers at once");
+    return 0;
+  }
+  numbers.push_back(m);
+  return std::uint16_t(numbers.size() - 1);
+}
 }  // namespace
 
 ActionManager::ActionManager(FrameClock* clock) : _impl(new Impl(clock)) {
   managers().push_back(this);
+  _impl->id = takeNumber(this);
 }
 
 void ActionManager::nodeDestroyed(Node* node) {
@@ -248,6 +374,7 @@ void ActionManager::nodeDestroyed(Node* node) {
 ActionManager::~ActionManager() {
   std::vector<ActionManager*>& all = managers();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  if (_impl->id) managerNumbers()[_impl->id] = nullptr;
   ++_impl->stepping;
   for (Index i = 0; i < _impl->running.size(); ++i) _impl->drop(i);
   delete _impl;
@@ -268,11 +395,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   const Index i = Index(m.running.size());
   action->retain();
   TargetRecord& r = m.targets[t];
-  m.running.push_back({action, target, t, None, m.clock->startFrame(), true, r.paused});
+  m.running.push_back({action, target, m.clock->startFrame(), None, t, true, r.paused});
   (r.tail == None ? r.head : m.running[r.tail].next) = i;
   r.tail = i;
   ++r.liveCount;
-  action->_manager = &m;
+  action->_managerId = m.id;
   action->_managerEntry = i;
   action->startWithTarget(target);
 }
@@ -357,40 +484,14 @@ void ActionManager::update(float dt) {
 void ActionManager::stepFrame(float dt) {
   Impl& m = *_impl;
   ++m.stepping;
-  const bool nested = m.walks++ > 0;  // the outer walk holds the deferred release
-  // Actions added while stepping wait for the next frame; the arrays may grow meanwhile, so
-  // entries are reached by index, never held by reference across a step.
-  const std::size_t count = m.running.size();
-  for (Index i = 0; i < count; ++i) {
-    // Actions and nodes lie all over the heap: ask for those a few entries ahead while this one
-    // steps, so the walk does not wait on memory at every entry.
-    if (i + PrefetchAhead < count) {
-      const Running& ahead = m.running[i + PrefetchAhead];
-      __builtin_prefetch(ahead.action);
-      __builtin_prefetch(ahead.node);
-    }
-    const Running& e = m.running[i];
-    if (!e.live || e.paused) continue;
-    // Both stay alive through the step even if a callback removes the node or the action.
-    Node* target = e.node;
-    Action* action = e.action;
-    const double time = m.clock->timeSince(e.start, dt);
-    target->retain();
-    if (nested) {
-      action->retain();
-    } else {
-      m.steppingEntry = i;
-      m.steppingEntryEnded = false;
-    }
-    const bool done = action->advance(time);
-    // `e` may have moved: the array can grow during the step.
-    if (m.running[i].live && m.running[i].action == action && done) {
-      m.drop(i);
-      action->stop();
-    }
-    if (!nested) m.steppingEntry = None;
-    if (nested || m.steppingEntryEnded) action->release();
-    target->release();
+  // Actions added while stepping wait for the next frame.
+  const Index count = Index(m.running.size());
+  // A walk inside a step (a step that runs a frame of its own) leaves the deferred release to
+  // the outer walk.
+  if (m.walks++ > 0) {
+    m.walk<true>(count, dt);
+  } else {
+    m.walk<false>(count, dt);
   }
   --m.walks;
   --m.stepping;

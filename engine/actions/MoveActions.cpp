@@ -1,11 +1,13 @@
 #include "engine/actions/MoveActions.h"
 
+#include "engine/actions/FinalSteps.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
   auto* a = new MoveBy(duration, delta);
+  a->setStepKind(StepKind::MoveBy);
   a->autorelease();
   return a;
 }
@@ -19,16 +21,13 @@ void MoveBy::startWithTarget(Node* target) {
   if (target) _start = target->getPosition();
 }
 
-bool MoveBy::advance(double dt) {
-  return advanceWith(dt, [this](float t) { MoveBy::update(t); });
-}
+bool MoveBy::advance(double dt) { return advanceFinal(dt); }
 
-void MoveBy::update(float t) {
-  if (_target) _target->setPosition(_start + _delta * t);
-}
+void MoveBy::update(float t) { move(t); }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
   auto* a = new MoveTo(duration, position);
+  a->setStepKind(StepKind::MoveTo);
   a->autorelease();
   return a;
 }
@@ -40,14 +39,8 @@ void MoveTo::startWithTarget(Node* target) {
   _delta = _end - _start;
 }
 
-bool MoveTo::advance(double dt) {
-  return advanceWith(dt, [this](float t) { MoveTo::update(t); });
-}
+bool MoveTo::advance(double dt) { return advanceFinal(dt); }
 
-void MoveTo::update(float t) {
-  if (!_target) return;
-  // The end itself rather than start + delta, which can miss it by a rounding step.
-  _target->setPosition(t == 1 ? _end : _start + _delta * t);
-}
+void MoveTo::update(float t) { moveTo(t); }
 
 }  // namespace eng

@@ -15,9 +15,12 @@ class MoveBy : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   bool advance(double dt) override;
+  // advance() without the virtual call, for a container that knows the class (FinalSteps.h).
+  bool advanceFinal(double dt);
 
  protected:
   MoveBy(float duration, const Vec2& delta) : ActionInterval(duration), _delta(delta) {}
+  void move(float t);
   Vec2 _delta;
   Vec2 _start;
 };
@@ -31,9 +34,12 @@ class MoveTo : public MoveBy {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   bool advance(double dt) override;
+  // advance() without the virtual call, for a container that knows the class (FinalSteps.h).
+  bool advanceFinal(double dt);
 
  private:
   MoveTo(float duration, const Vec2& position) : MoveBy(duration, {}), _end(position) {}
+  void moveTo(float t);
   Vec2 _end;
 };
 

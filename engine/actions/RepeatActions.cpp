@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include <typeinfo>
+
+#include "engine/actions/FinalSteps.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
-namespace {
-// Below this an inner action is treated as taking no time, so one frame never loops for long.
-constexpr double ShortestLoop = TimeTolerance;
-}  // namespace
+using detail::ShortestLoop;
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
     : ActionInterval(action ? float(double(action->getDuration()) * times) : 0),
@@ -77,9 +77,26 @@ void Repeat::update(float t) {
 RepeatForever::RepeatForever(FiniteTimeAction* action)
     : ActionInterval(action ? action->getDuration() : 0), _action(action) {}
 
+namespace {
+template <class T>
+RepeatForever* repeatOf(FiniteTimeAction* action, StepKind kind) {
+  return new RepeatForeverOf<T>(static_cast<T*>(action), kind);
+}
+}  // namespace
+
 auto RepeatForever::create(FiniteTimeAction* action) -> RepeatForever* {
-  if (!action) log("RepeatForever: no action to repeat");
-  auto* a = new RepeatForever(action);
+  RepeatForever* a;
+  if (!action) {
+    log("RepeatForever: no action to repeat");
+    a = new RepeatForever(action);
+  } else {
+    const std::type_info& type = typeid(*action);
+    a = type == typeid(RotateBy)   ? repeatOf<RotateBy>(action, StepKind::RepeatRotateBy)
+        : type == typeid(RotateTo) ? repeatOf<RotateTo>(action, StepKind::RepeatRotateTo)
+        : type == typeid(MoveBy)   ? repeatOf<MoveBy>(action, StepKind::RepeatMoveBy)
+        : type == typeid(MoveTo)   ? repeatOf<MoveTo>(action, StepKind::RepeatMoveTo)
+                                   : new RepeatForever(action);
+  }
   a->autorelease();
   return a;
 }
@@ -103,20 +120,36 @@ void RepeatForever::stop() {
   ActionInterval::stop();
 }
 
-void RepeatForever::step(double dt) {
+bool RepeatForever::advance(double dt) {
   _elapsed += dt;
   _stepped = true;
-  if (!_action) return;
+  FiniteTimeAction* action = _action.get();
+  if (!action) return false;
   const unsigned run = _runCount;
-  const bool takesTime = _action->getDuration() > ShortestLoop;
-  double remaining = dt;
+  const bool takesTime = action->getDuration() > ShortestLoop;
+  // Most frames end inside the action's run.
+  if (action->advance(dt) && run == _runCount) runAgain(run, takesTime);
+  return false;
+}
+
+template <class T>
+bool RepeatForeverOf<T>::advance(double dt) {
+  return advanceFinal(dt);
+}
+
+template class RepeatForeverOf<RotateBy>;
+template class RepeatForeverOf<RotateTo>;
+template class RepeatForeverOf<MoveBy>;
+template class RepeatForeverOf<MoveTo>;
+
+void RepeatForever::runAgain(unsigned run, bool takesTime) {
   for (;;) {
-    const bool done = _action->advance(remaining);
-    if (run != _runCount || !done) return;
-    remaining = _action->getLeftover();
+    const double remaining = _action->getLeftover();
     _action->stop();
     _action->startWithTarget(_target);
     if (!takesTime) return;
+    const bool done = _action->advance(remaining);
+    if (run != _runCount || !done) return;
   }
 }
 

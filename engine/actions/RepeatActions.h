@@ -42,15 +42,30 @@ class RepeatForever : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   bool isDone() const override { return false; }
-  void step(double dt) override;
-  bool advance(double dt) override {
-    RepeatForever::step(dt);
-    return false;
-  }
+  void step(double dt) override { RepeatForever::advance(dt); }
+  bool advance(double dt) override;
 
- private:
+ protected:
   explicit RepeatForever(FiniteTimeAction* action);
+  // The rest of a step in which the action came to its end: it runs again from the start.
+  void runAgain(unsigned run, bool takesTime);
   RefPtr<FiniteTimeAction> _action;
 };
+
+// A RepeatForever of an action whose class is exactly T, with T's step compiled into its own:
+// one call a frame where there would be two. create() makes these for the turns and moves.
+template <class T>
+class RepeatForeverOf final : public RepeatForever {
+ public:
+  explicit RepeatForeverOf(T* action, StepKind kind) : RepeatForever(action) { setStepKind(kind); }
+  bool advance(double dt) override;
+  // advance() without the virtual call (FinalSteps.h).
+  bool advanceFinal(double dt);
+};
+
+namespace detail {
+// Below this an inner action is treated as taking no time, so one frame never loops for long.
+constexpr double ShortestLoop = TimeTolerance;
+}  // namespace detail
 
 }  // namespace eng

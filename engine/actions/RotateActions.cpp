@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/actions/FinalSteps.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -15,14 +16,6 @@ float shortTurn(float from, float to) {
   return d;
 }
 
-void applyRotation(Node* target, float x, float y) {
-  if (x == y) {
-    target->setRotation(x);
-    return;
-  }
-  target->setRotationSkewX(x);
-  target->setRotationSkewY(y);
-}
 }  // namespace
 
 RotateTo* RotateTo::create(float duration, float degrees) {
@@ -31,6 +24,7 @@ RotateTo* RotateTo::create(float duration, float degrees) {
 
 RotateTo* RotateTo::create(float duration, float degreesX, float degreesY) {
   auto* a = new RotateTo(duration, degreesX, degreesY);
+  a->setStepKind(StepKind::RotateTo);
   a->autorelease();
   return a;
 }
@@ -46,13 +40,9 @@ void RotateTo::startWithTarget(Node* target) {
   _diffY = shortTurn(_startY, _endY);
 }
 
-bool RotateTo::advance(double dt) {
-  return advanceWith(dt, [this](float t) { RotateTo::update(t); });
-}
+bool RotateTo::advance(double dt) { return advanceFinal(dt); }
 
-void RotateTo::update(float t) {
-  if (_target) applyRotation(_target, _startX + _diffX * t, _startY + _diffY * t);
-}
+void RotateTo::update(float t) { turn(t); }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
   return create(duration, degrees, degrees);
@@ -60,6 +50,7 @@ RotateBy* RotateBy::create(float duration, float degrees) {
 
 RotateBy* RotateBy::create(float duration, float degreesX, float degreesY) {
   auto* a = new RotateBy(duration, degreesX, degreesY);
+  a->setStepKind(StepKind::RotateBy);
   a->autorelease();
   return a;
 }
@@ -75,12 +66,8 @@ void RotateBy::startWithTarget(Node* target) {
   _startY = target->getRotationSkewY();
 }
 
-bool RotateBy::advance(double dt) {
-  return advanceWith(dt, [this](float t) { RotateBy::update(t); });
-}
+bool RotateBy::advance(double dt) { return advanceFinal(dt); }
 
-void RotateBy::update(float t) {
-  if (_target) applyRotation(_target, _startX + _byX * t, _startY + _byY * t);
-}
+void RotateBy::update(float t) { turn(t); }
 
 }  // namespace eng

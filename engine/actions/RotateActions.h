@@ -14,9 +14,12 @@ class RotateTo : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   bool advance(double dt) override;
+  // advance() without the virtual call, for a container that knows the class (FinalSteps.h).
+  bool advanceFinal(double dt);
 
  private:
   RotateTo(float duration, float dx, float dy) : ActionInterval(duration), _endX(dx), _endY(dy) {}
+  void turn(float t);
   float _endX, _endY;
   float _startX = 0, _startY = 0;
   float _diffX = 0, _diffY = 0;
@@ -32,9 +35,12 @@ class RotateBy : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   bool advance(double dt) override;
+  // advance() without the virtual call, for a container that knows the class (FinalSteps.h).
+  bool advanceFinal(double dt);
 
  private:
   RotateBy(float duration, float dx, float dy) : ActionInterval(duration), _byX(dx), _byY(dy) {}
+  void turn(float t);
   float _byX, _byY;
   float _startX = 0, _startY = 0;
 };

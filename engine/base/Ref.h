@@ -50,8 +50,10 @@ class Ref {
   // Out of line, like dropWeak, for the compiler's use-after-free check.
   void destroy();
 
-  int _refCount = 1;
+  // The count last: a derived class's first small field fills the four bytes after it, and a
+  // walk that retains an object and writes its first fields reaches one cache line.
   detail::WeakControl* _weak = nullptr;
+  int _refCount = 1;
 };
 
 // The objects waiting for their end-of-frame release.

@@ -198,12 +198,6 @@ bool Node::refuseNonFinite(const char* what, float x, float y) const {
   return true;
 }
 
-void Node::setPosition(const Vec2& p) {
-  if (refuseNonFinite("position", p.x, p.y)) return;
-  _position = p;
-  _transformDirty = true;
-}
-
 void Node::setAnchorPoint(const Vec2& a) {
   if (refuseNonFinite("anchor point", a.x, a.y)) return;
   _anchorPoint = a;
@@ -231,24 +225,6 @@ void Node::setScale(float sx, float sy) {
 
 void Node::setScaleX(float sx) { setScale(sx, _scaleY); }
 void Node::setScaleY(float sy) { setScale(_scaleX, sy); }
-
-void Node::setRotation(float degrees) {
-  if (refuseNonFinite("rotation", degrees, degrees)) return;
-  _rotationX = _rotationY = degrees;
-  _transformDirty = true;
-}
-
-void Node::setRotationSkewX(float degrees) {
-  if (refuseNonFinite("rotation", degrees, _rotationY)) return;
-  _rotationX = degrees;
-  _transformDirty = true;
-}
-
-void Node::setRotationSkewY(float degrees) {
-  if (refuseNonFinite("rotation", _rotationX, degrees)) return;
-  _rotationY = degrees;
-  _transformDirty = true;
-}
 
 uint8_t Node::getDisplayedOpacity() const {
   return _parent ? detail::cascade(_opacity, _parent->getDisplayedOpacity()) : _opacity;

@@ -50,8 +50,16 @@ class Node : public Ref {
   void setLocalZOrder(int z);
   int getLocalZOrder() const { return _localZOrder; }
 
-  // Placement. Non-finite values are refused with a log line.
-  virtual void setPosition(const Vec2& p);
+  // Placement. Non-finite values are refused with a log line. The setters that actions call
+  // on every frame are inline and not virtual: a frame may move and turn thousands of nodes.
+  void setPosition(const Vec2& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      refuseNonFinite("position", p.x, p.y);
+      return;
+    }
+    _position = p;
+    _transformDirty = true;
+  }
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
   const Vec2& getPosition() const { return _position; }
   void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
@@ -71,10 +79,31 @@ class Node : public Ref {
   float getScaleX() const { return _scaleX; }
   float getScaleY() const { return _scaleY; }
   // Degrees, positive turns clockwise on screen.
-  virtual void setRotation(float degrees);
+  void setRotation(float degrees) {
+    if (!std::isfinite(degrees)) {
+      refuseNonFinite("rotation", degrees, degrees);
+      return;
+    }
+    _rotationX = _rotationY = degrees;
+    _transformDirty = true;
+  }
   float getRotation() const { return _rotationX; }
-  virtual void setRotationSkewX(float degrees);
-  virtual void setRotationSkewY(float degrees);
+  void setRotationSkewX(float degrees) {
+    if (!std::isfinite(degrees) || !std::isfinite(_rotationY)) {
+      refuseNonFinite("rotation", degrees, _rotationY);
+      return;
+    }
+    _rotationX = degrees;
+    _transformDirty = true;
+  }
+  void setRotationSkewY(float degrees) {
+    if (!std::isfinite(_rotationX) || !std::isfinite(degrees)) {
+      refuseNonFinite("rotation", _rotationX, degrees);
+      return;
+    }
+    _rotationY = degrees;
+    _transformDirty = true;
+  }
   float getRotationSkewX() const { return _rotationX; }
   float getRotationSkewY() const { return _rotationY; }
   virtual void setVisible(bool v) { _visible = v; }
@@ -165,23 +194,24 @@ class Node : public Ref {
   static void resetDrawOrder();
   static unsigned nextDrawOrder();
   // A node's values may be NaN only by a fault upstream; say which node refused them.
-  bool refuseNonFinite(const char* what, float x, float y) const;
+  // Out of line and cold: the setters' common path stays small.
+  [[gnu::cold]] bool refuseNonFinite(const char* what, float x, float y) const;
 
-  Node* _parent = nullptr;
-  mutable std::vector<Node*> _children;
-  mutable bool _childrenDirty = false;
-  Vec2 _position;
-  Vec2 _anchorPoint;
-  Size _contentSize;
-  float _scaleX = 1, _scaleY = 1;
+  // First, beside the reference count: a frame of actions retains a node, turns or moves it
+  // and marks its transform, and these then lie in one cache line.
   float _rotationX = 0, _rotationY = 0;
+  mutable bool _transformDirty = true;
   bool _visible = true;
   bool _running = false;
   uint8_t _opacity = 255;
+  Vec2 _position;
+  float _scaleX = 1, _scaleY = 1;
+  Node* _parent = nullptr;
+  mutable std::vector<Node*> _children;
+  mutable bool _childrenDirty = false;
   Color3B _color;
-  // Beside the values it follows: turning or moving a node marks it without reaching one more
-  // cache line.
-  mutable bool _transformDirty = true;
+  Vec2 _anchorPoint;
+  Size _contentSize;
   int _localZOrder = 0;
   unsigned _orderOfArrival = 0;
   unsigned _drawOrder = 0;
