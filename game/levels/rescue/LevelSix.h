@@ -123,6 +123,8 @@ class LevelSix : public LevelBase {
   void pickBrush(eng::Node* button);
   void openFoodPanel();
   void closeFoodPanel();
+  // Slides the panel across to its mirrored place; `arrived` runs once it is there.
+  void slideFoodPanel(eng::Node* panel, void (*arrived)(LevelSix& level));
   void pickFood(eng::Node* food, eng::Touch* touch);
 
   void setToolOpen(const char* name, bool open);

@@ -227,31 +227,28 @@ void LevelSix::openFoodPanel() {
   _carrotReady = false;
   if (!panel || !_panelIdle) return;
   // Sliding in is not idle either: a close tap now would stop the panel half-way.
-  _panelIdle = false;
-  eng::WeakRef<LevelSix> self(this);
-  panel->runAction(eng::Sequence::create(
-      eng::MoveTo::create(PanelSlideSeconds, eng::Vec2(-panel->getPositionX(), panel->getPositionY())),
-      eng::CallFunc::create([self] {
-        LevelSix* level = self.get();
-        if (!level) return;
-        level->_panelIdle = true;
-        level->_carrotReady = true;
-        level->setToolOpen(CarrotButton, false);
-      })));
+  slideFoodPanel(panel, [](LevelSix& level) {
+    level._carrotReady = true;
+    level.setToolOpen(CarrotButton, false);
+  });
 }
 
 void LevelSix::closeFoodPanel() {
   eng::Node* panel = _foodPanelNode.get();
   if (!panel) return;
+  slideFoodPanel(panel, [](LevelSix& level) { level._feedingDone = true; });
+}
+
+void LevelSix::slideFoodPanel(eng::Node* panel, void (*arrived)(LevelSix& level)) {
   _panelIdle = false;
   eng::WeakRef<LevelSix> self(this);
   panel->runAction(eng::Sequence::create(
       eng::MoveTo::create(PanelSlideSeconds, eng::Vec2(-panel->getPositionX(), panel->getPositionY())),
-      eng::CallFunc::create([self] {
+      eng::CallFunc::create([self, arrived] {
         LevelSix* level = self.get();
         if (!level) return;
         level->_panelIdle = true;
-        level->_feedingDone = true;
+        arrived(*level);
       })));
 }
 
