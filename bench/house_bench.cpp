@@ -6,9 +6,11 @@
 // Run: ./build/bench/bench_houses --benchmark_min_time=0.5
 //
 // Last measured (RelWithDebInfo, a shared and heavily loaded build machine): mid-play frames
-// 0.6-8 us (120k-1.7M frames/s), 0 allocations per frame in every house; the switch with the
-// pictures decoded 0.06-0.3 ms, with none 15-48 ms, after the loading picture's read-ahead
-// 0.9-5.6 ms; the headless program to its first frame about 34 ms.
+// 0.6-8 us (120k-1.7M frames/s), 0 allocations per frame in every house; the switch with no
+// picture read ahead 9-55 ms ("Warm" is not much warmer: going back to the map lets the house's
+// pictures go); after the loading picture's read-ahead, or the drive's and then the loading
+// picture's, 0.8-5 ms in every house; after a supermarket screen's hand-over 0.8-1.3 ms; the
+// headless program to its first frame about 34 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -24,6 +24,7 @@ struct LevelLayouts {
   const char* files[4];
 };
 constexpr LevelLayouts LevelFiles[] = {
+    {House::Map, {"map.csb", "map_road.csb"}},
     {House::Shopping, {"guanka1_chaoshi.csb", "guanka1_chaoshi_ui.csb"}},
     {House::Labelling, {"guanka1_dama.csb", "guanka1_dama_gouwuche.csb"}},
     {House::Scanning, {"guanka1_saoma.csb"}},
