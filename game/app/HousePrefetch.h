@@ -14,10 +14,11 @@ class Node;
 
 class HousePrefetch {
  public:
-  // Reads `houseType` ahead on `carrier`: the work, and the pictures it holds for the house,
-  // end with the carrier. One read-ahead runs at a time: the same house again carries on where
-  // it is on the new carrier (the old one lets it go), another house ends the old one, whose
-  // pictures then leave the texture cache at the next switch like any picture nothing holds.
+  // Reads `houseType` ahead on `carrier`: the work stops with the carrier, and what it decoded
+  // is held until the switch (takeFor). One read-ahead runs at a time: the same house again
+  // carries on where it is on the new carrier (the old one lets it go), another house ends the
+  // old one, whose pictures then leave the texture cache at the next switch like any picture
+  // nothing holds.
   // Only pictures the pack has are decoded, so nothing here writes a log line; what is missing
   // is reported by the build as before.
   static void start(eng::Node* carrier, int houseType);

@@ -28,7 +28,7 @@ class LevelHost {
   // again at its first station.
   virtual void crossFadeTo(int houseType, bool refresh, float seconds) = 0;
   // Starts reading `houseType` ahead (layouts parsed, pictures decoded, a little each frame) on
-  // `carrier`, for a switch the screen already knows is coming; it ends with the carrier.
+  // `carrier`, for a switch the screen already knows is coming; it stops with the carrier.
   virtual void readAhead(eng::Node* carrier, int houseType) = 0;
   // MenuLayer::menuButton with the house's flags; true when the menu took the touch.
   virtual bool menuButton(eng::Touch* touch, bool passedOn) = 0;
