@@ -190,8 +190,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& input, std::ostrea
   // longer comes.
   eng::AutoreleasePool::drain();
   desktop::DesktopPlatform::uninstall();
-  // The pictures' GL context goes before the exit, and with it the driver's worker threads.
-  eng::Snapshot::shared().releaseContext();
+  // What the pictures keep goes while the context it may belong to (--gl) is still current.
+  eng::Snapshot::shared().release();
   return exitCode;
 }
 

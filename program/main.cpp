@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "engine/assets/AssetIndex.h"
 #include "engine/base/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DriverWarmUp.h"
 #include "engine/platform/SdlHost.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/NativeBridge.h"
@@ -79,7 +81,12 @@ struct PlatformInstalled {
 };
 
 int playInWindow(const automation::CommandLine& line) {
+  // The GL driver loads while video starts and the game gets ready; over before the window.
+  eng::DriverWarmUp warmUp;
   eng::HostOptions host;
+  if (eng::worthWarmingUp(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+    host.videoStarting = [&warmUp] { warmUp.start(); };
+  }
   host.windowSize = {line.width, line.height};
   host.fullscreen = line.fullscreen;
   host.sound = !line.mute;
@@ -114,6 +121,8 @@ int playInWindow(const automation::CommandLine& line) {
     std::fprintf(stderr, "schooltrip: the game could not start\n");
     return 1;
   }
+  // The window's context is the next use of EGL: the warm-up has to be out of the driver.
+  warmUp.finish();
   eng::HostResult result = window.run(*app);
   switch (result) {
     case eng::HostResult::Closed:

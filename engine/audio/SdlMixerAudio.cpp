@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetIndex.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -32,29 +33,36 @@ SdlMixerAudio::SdlMixerAudio() {
     log("audio: no sound device (%s); sounds are silent", SDL_GetError());
     return;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(SampleRate, MIX_DEFAULT_FORMAT, 2, ChunkBytes) != 0) {
-    log("audio: no sound device (%s); sounds are silent", Mix_GetError());
-    Mix_Quit();
+  std::string why;
+  _mix = detail::mixerLibrary(why);
+  if (!_mix) {
+    log("audio: no sound library (%s); sounds are silent", why.c_str());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  _mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (_mix->openAudio(SampleRate, MIX_DEFAULT_FORMAT, 2, ChunkBytes) != 0) {
+    log("audio: no sound device (%s); sounds are silent", SDL_GetError());
+    _mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   _open = true;
-  int count = Mix_AllocateChannels(FirstChannelCount);
+  int count = _mix->allocateChannels(FirstChannelCount);
   _channelOwner.assign(static_cast<size_t>(count), 0);
   _channelGain.assign(static_cast<size_t>(count), 1.0f);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
   if (!_open) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (_music) Mix_FreeMusic(_music);
+  _mix->haltChannel(-1);
+  _mix->haltMusic();
+  if (_music) _mix->freeMusic(_music);
   for (auto& [name, chunk] : _chunks) {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) _mix->freeChunk(chunk);
   }
-  Mix_CloseAudio();
-  Mix_Quit();
+  _mix->closeAudio();
+  _mix->quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -69,39 +77,39 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
   stopBackgroundMusic();
   std::string path = resolve(file);
   if (path.empty() || !_open) return;
-  _music = Mix_LoadMUS(path.c_str());
+  _music = _mix->loadMusic(path.c_str());
   if (!_music) {
     if (_reported.insert(file).second) {
-      log("audio: cannot decode %s (%s)", path.c_str(), Mix_GetError());
+      log("audio: cannot decode %s (%s)", path.c_str(), SDL_GetError());
     }
     return;
   }
-  Mix_VolumeMusic(mixVolume(_musicVolume));
-  Mix_PlayMusic(_music, loop ? -1 : 0);
+  _mix->volumeMusic(mixVolume(_musicVolume));
+  _mix->playMusic(_music, loop ? -1 : 0);
 }
 
 void SdlMixerAudio::stopBackgroundMusic() {
   if (!_music) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(_music);
+  _mix->haltMusic();
+  _mix->freeMusic(_music);
   _music = nullptr;
 }
 
 void SdlMixerAudio::pauseBackgroundMusic() {
-  if (_music) Mix_PauseMusic();
+  if (_music) _mix->pauseMusic();
 }
 
 void SdlMixerAudio::resumeBackgroundMusic() {
-  if (_music) Mix_ResumeMusic();
+  if (_music) _mix->resumeMusic();
 }
 
 void SdlMixerAudio::setBackgroundMusicVolume(float volume) {
   _musicVolume = detail::clampVolume(volume);
-  if (_open) Mix_VolumeMusic(mixVolume(_musicVolume));
+  if (_open) _mix->volumeMusic(mixVolume(_musicVolume));
 }
 
 bool SdlMixerAudio::isBackgroundMusicPlaying() const {
-  return _music && Mix_PlayingMusic() && !Mix_PausedMusic();
+  return _music && _mix->playingMusic() && !_mix->pausedMusic();
 }
 
 Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& file) {
@@ -110,9 +118,9 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& file) {
   std::string path = resolve(file);
   Mix_Chunk* chunk = nullptr;
   if (!path.empty()) {
-    chunk = Mix_LoadWAV(path.c_str());
+    chunk = _mix->loadWav(path.c_str());
     if (!chunk && _reported.insert(file).second) {
-      log("audio: cannot decode %s (%s)", path.c_str(), Mix_GetError());
+      log("audio: cannot decode %s (%s)", path.c_str(), SDL_GetError());
     }
   }
   _chunks.emplace(file, chunk);
@@ -130,17 +138,17 @@ void SdlMixerAudio::preloadEffect(const std::string& file) {
 int SdlMixerAudio::freeChannel() {
   int count = static_cast<int>(_channelOwner.size());
   for (int c = 0; c < count; ++c) {
-    if (!Mix_Playing(c)) return c;
+    if (!_mix->playing(c)) return c;
   }
   if (count >= MaxChannelCount) return -1;
-  int grown = Mix_AllocateChannels(count * 2);
+  int grown = _mix->allocateChannels(count * 2);
   _channelOwner.resize(static_cast<size_t>(grown), 0);
   _channelGain.resize(static_cast<size_t>(grown), 1.0f);
   return grown > count ? count : -1;
 }
 
 void SdlMixerAudio::applyChannelVolume(int channel) {
-  Mix_Volume(channel, mixVolume(_effectsVolume * _channelGain[static_cast<size_t>(channel)]));
+  _mix->volume(channel, mixVolume(_effectsVolume * _channelGain[static_cast<size_t>(channel)]));
 }
 
 unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float, float pan,
@@ -162,34 +170,34 @@ unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float, fl
   _channelOwner[slot] = id;
   _channelGain[slot] = detail::clampVolume(gain);
   applyChannelVolume(channel);
-  Mix_SetPanning(channel, sideLevel(-pan), sideLevel(pan));
-  Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  _mix->setPanning(channel, sideLevel(-pan), sideLevel(pan));
+  _mix->playChannel(channel, chunk, loop ? -1 : 0);
   return id;
 }
 
 int SdlMixerAudio::channelOf(unsigned id) const {
   if (!_open || id == 0) return -1;
   for (size_t c = 0; c < _channelOwner.size(); ++c) {
-    if (_channelOwner[c] == id && Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    if (_channelOwner[c] == id && _mix->playing(static_cast<int>(c))) return static_cast<int>(c);
   }
   return -1;
 }
 
 void SdlMixerAudio::stopEffect(unsigned id) {
   int channel = channelOf(id);
-  if (channel >= 0) Mix_HaltChannel(channel);
+  if (channel >= 0) _mix->haltChannel(channel);
 }
 
 void SdlMixerAudio::stopAllEffects() {
-  if (_open) Mix_HaltChannel(-1);
+  if (_open) _mix->haltChannel(-1);
 }
 
 void SdlMixerAudio::pauseAllEffects() {
-  if (_open) Mix_Pause(-1);
+  if (_open) _mix->pause(-1);
 }
 
 void SdlMixerAudio::resumeAllEffects() {
-  if (_open) Mix_Resume(-1);
+  if (_open) _mix->resume(-1);
 }
 
 void SdlMixerAudio::setEffectsVolume(float volume) {

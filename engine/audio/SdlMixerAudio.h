@@ -13,6 +13,10 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
+namespace detail {
+struct MixerLibrary;
+}
+
 class SdlMixerAudio final : public AudioEngine {
  public:
   // Opens the default sound device. Without one the engine stays silent (one log line) but
@@ -53,6 +57,8 @@ class SdlMixerAudio final : public AudioEngine {
   void applyChannelVolume(int channel);
 
   bool _open = false;
+  // Loaded with the first device that opens; null while silent.
+  const detail::MixerLibrary* _mix = nullptr;
   Mix_Music* _music = nullptr;
   float _musicVolume = 1.0f;
   float _effectsVolume = 1.0f;

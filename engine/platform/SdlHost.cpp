@@ -113,10 +113,19 @@ bool SdlHost::startVideo() {
   // EGL from the start on X11, decided when video starts: otherwise SDL first makes a
   // throw-away GLX context, which loads the software GL driver once more before the window.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    _error = SDL_GetError();
-    return false;
+  // SDL's first subsystem loads (and, without a session bus, unloads) its D-Bus library: done
+  // with events alone, it is over before anything beside video starts to load libraries too.
+  const bool events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (_options.videoStarting) {
+    auto starting = std::move(_options.videoStarting);
+    _options.videoStarting = nullptr;
+    starting();
   }
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!started) _error = SDL_GetError();
+  // Video holds events of its own while it is up.
+  if (events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  if (!started) return false;
   if (!(asked && *asked) && isInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
     _error = std::string("only the invisible ") + SDL_GetCurrentVideoDriver() + " video driver";
   } else if (SDL_GetNumVideoDisplays() < 1) {

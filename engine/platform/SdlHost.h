@@ -2,6 +2,7 @@
 // keys, the application's background/foreground events, and the real-time frame loop.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct HostOptions {
   bool sound = true;
   // A PNG for the window's icon; empty: none. One that does not load is a line, nothing more.
   std::string iconFile;
+  // Called once as video starts, after SDL's own set-up and before the display is opened: work
+  // that may run beside the talk with the display server (a thread that loads the GL driver)
+  // starts here, when SDL no longer loads libraries of its own.
+  std::function<void()> videoStarting;
 };
 
 enum class HostResult {

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetIndex.h"
+#include "engine/audio/RecordingAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/base/Log.h"
 #include "tests/support/TempFolder.h"
@@ -74,6 +77,29 @@ class MixerTest : public ::testing::Test {
   int _listener = 0;
   std::vector<std::string> _log;
 };
+
+bool mixerLibraryMapped() {
+  bool found = false;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "libSDL2_mixer"))
+          *static_cast<bool*>(data) = true;
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+// The mixer's library (and its codecs) comes with the first device, not with the program.
+TEST_F(MixerTest, TheMixerLibraryIsLoadedWithTheFirstDeviceOnly) {
+  if (mixerLibraryMapped()) GTEST_SKIP() << "an earlier test of this process opened a device";
+  { eng::RecordingAudio silent; }
+  EXPECT_FALSE(mixerLibraryMapped());
+  eng::SdlMixerAudio audio;
+  ASSERT_TRUE(audio.hasDevice());
+  EXPECT_TRUE(mixerLibraryMapped());
+  EXPECT_GE(audio.channelOf(audio.playEffect("beep.wav", true)), 0);
+}
 
 TEST_F(MixerTest, GeneratedToneSoundsUnderItsIdUntilStopped) {
   eng::SdlMixerAudio audio;

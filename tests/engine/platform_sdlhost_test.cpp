@@ -146,7 +146,7 @@ TEST(SdlHost, EventsBecomeTouchesKeysAndLifeCycleCalls) {
   ScriptedApp app;
   eng::HostResult result;
   {
-    eng::SdlHost host(eng::HostOptions{{300, 400}, false, false, ""});
+    eng::SdlHost host(eng::HostOptions{{300, 400}, false, false, "", {}});
     EXPECT_TRUE(host.canShowWindow()) << host.error();
     result = host.run(app);
     if (result == eng::HostResult::NoGLContext) GTEST_SKIP() << "no GLES2 here: " << host.error();

@@ -1,6 +1,6 @@
 // Nodes drawn into pictures off screen: the photo, pictures made from sprites, a play script's
-// shots. Without a window the snapshot makes its own GL context; with one it draws in the
-// window's; with neither it says why instead of crashing.
+// shots. Without a window the software renderer draws them, no GL asked; with one the window's
+// renderer draws them in its context; a picture that cannot be drawn says why.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,24 +18,8 @@
 
 namespace {
 
-// A machine without GL: every attempt at a context fails, with the driver's reason.
-struct NoGL {
-  int attempts = 0;
-  eng::Snapshot::ContextMaker maker() {
-    return [this](std::string& error) -> std::unique_ptr<eng::OffscreenContext> {
-      ++attempts;
-      error = "eglInitialize failed";
-      return nullptr;
-    };
-  }
-};
-
 class SnapshotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string error;
-    if (!rendertest::sharedContext(error)) GTEST_SKIP() << "no GL context: " << error;
-  }
   void TearDown() override {
     eng::Director::getInstance()->setRenderer(nullptr);
     eng::AutoreleasePool::drain();
@@ -110,38 +94,41 @@ TEST_F(SnapshotTest, AnEmptySizeIsAnErrorNotAPicture) {
   EXPECT_TRUE(snapshot.drawNode(square.get(), 4, 4, {}, error)) << error;
 }
 
-TEST_F(SnapshotTest, WithoutAnyGLContextEveryPictureIsTheSameClearErrorAndEGLIsAskedOnce) {
-  NoGL gl;
-  eng::Snapshot snapshot(gl.maker());
+TEST_F(SnapshotTest, APictureTooLargeToDrawIsTheSameKindOfError) {
+  eng::Snapshot snapshot;
   eng::RefPtr<eng::Scene> scene(eng::Scene::create());
   std::string error;
-  EXPECT_FALSE(snapshot.drawScene(scene.get(), {32, 32}, error));
-  EXPECT_NE(error.find("no off-screen GL context"), std::string::npos) << error;
-  EXPECT_NE(error.find("eglInitialize failed"), std::string::npos) << error;
-
-  std::string again;
-  EXPECT_FALSE(snapshot.drawNode(scene.get(), 8, 8, {}, again));
-  eng::RenderQueue queue;
-  std::string third;
-  EXPECT_FALSE(snapshot.drawQueue(queue, 8, 8, {}, third));
-  EXPECT_EQ(again, error);
-  EXPECT_EQ(third, error);
-  EXPECT_EQ(gl.attempts, 1);
+  EXPECT_FALSE(snapshot.drawScene(scene.get(), {20000, 30}, error));
+  EXPECT_NE(error.find("20000x30"), std::string::npos) << error;
+  // The next picture is drawn, and its figures are its own.
+  eng::RefPtr<eng::LayerColor> square(eng::LayerColor::create({10, 120, 240, 255}, 8, 8));
+  auto picture = snapshot.drawNode(square.get(), 8, 8, {}, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->pixel(4, 4), (eng::Color4B{10, 120, 240, 255}));
+  EXPECT_EQ(snapshot.lastStats().quads, 1);
+  EXPECT_EQ(snapshot.lastStats().drawCalls, 1);
 }
 
-TEST_F(SnapshotTest, WithAWindowItsRendererDrawsAndNoContextOfItsOwnIsMade) {
-  NoGL gl;
-  eng::Snapshot snapshot(gl.maker());
+TEST_F(SnapshotTest, WithAWindowItsRendererDraws) {
   std::string error;
-  rendertest::sharedContext(error)->makeCurrent();
+  eng::OffscreenContext* context = rendertest::sharedContext(error);
+  if (!context) GTEST_SKIP() << "no GL context: " << error;
+  eng::Snapshot snapshot;
+  context->makeCurrent();
   eng::GLES2Renderer window;
   eng::Director::getInstance()->setRenderer(&window);
   eng::RefPtr<eng::LayerColor> square(eng::LayerColor::create({240, 200, 0, 255}, 8, 8));
   auto picture = snapshot.drawNode(square.get(), 8, 8, {0, 0, 0, 255}, error);
+  const eng::RenderStats stats = window.lastStats();
   eng::Director::getInstance()->setRenderer(nullptr);
   ASSERT_TRUE(picture) << error;
   EXPECT_EQ(picture->pixel(4, 4), (eng::Color4B{240, 200, 0, 255}));
-  EXPECT_EQ(gl.attempts, 0);
+  EXPECT_EQ(stats.quads, 1) << "drawn by the window's renderer";
+  EXPECT_EQ(snapshot.lastStats().drawCalls, stats.drawCalls);
+  // Without the window again, the software renderer draws.
+  auto later = snapshot.drawNode(square.get(), 8, 8, {0, 0, 0, 255}, error);
+  ASSERT_TRUE(later) << error;
+  EXPECT_EQ(later->pixel(4, 4), (eng::Color4B{240, 200, 0, 255}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -135,9 +136,6 @@ TEST(PlayProgram, ShotWritesAPictureOfTheWindowSize) {
   fs::path picture = scratch() / "start.png";
   fs::remove(picture);
   ProgramRun run = runScript("wait 6\nshot " + picture.string() + "\n", "--size 600x800");
-  if (run.exitCode == 2 && run.out.find("no off-screen GL context") != std::string::npos) {
-    GTEST_SKIP() << "no offscreen GL context on this machine: " << run.out;
-  }
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_FALSE(hasKind(run.out, "error"));
   std::string error;
@@ -154,6 +152,56 @@ TEST(PlayProgram, ShotWritesAPictureOfTheWindowSize) {
   EXPECT_NE(unwritable.out.find("error line 1: shot: cannot write /nonexistent-folder/x.png ("),
             std::string::npos)
       << unwritable.out;
+}
+
+// A headless shot is drawn in memory: once the picture is written, the program has mapped no
+// GL driver (no EGL vendor library, no dri driver, no LLVM of a software GPU). Asked in the
+// middle of a conversation, while the program still runs.
+TEST(PlayProgram, AShotStartsNoGLDriver) {
+  int toChild[2], fromChild[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(fromChild), 0);
+  const fs::path picture = scratch() / "no_driver.png";
+  fs::remove(picture);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    close(toChild[1]);
+    close(fromChild[0]);
+    setenv("TMPDIR", scratch().c_str(), 1);
+    execl(SCHOOLTRIP_PROGRAM, SCHOOLTRIP_PROGRAM, "--headless", "--script", "-", nullptr);
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  const std::string commands = "wait 6\nshot " + picture.string() + "\n";
+  ASSERT_EQ(write(toChild[1], commands.data(), commands.size()), ssize_t(commands.size()));
+  std::string out;
+  char buffer[4096];
+  while (out.find("done 2") == std::string::npos) {
+    const ssize_t n = read(fromChild[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.append(buffer, size_t(n));
+  }
+  std::ifstream mapsFile("/proc/" + std::to_string(child) + "/maps");
+  const std::string maps((std::istreambuf_iterator<char>(mapsFile)),
+                         std::istreambuf_iterator<char>());
+  close(toChild[1]);
+  while (read(fromChild[0], buffer, sizeof buffer) > 0) {
+  }
+  close(fromChild[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_NE(out.find("done 2"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" error "), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(picture));
+  ASSERT_FALSE(maps.empty());
+  for (const char* driver : {"libLLVM", "/dri/", "_dri.so", "libEGL_mesa", "libgallium"}) {
+    EXPECT_EQ(maps.find(driver), std::string::npos) << driver << " is mapped";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // The `stats` lines of a run, in order.
@@ -173,9 +221,6 @@ std::string scenario(const std::string& name) {
 
 TEST(PlayProgram, StatsCarriesEveryKeyWithFiguresOfWhatWasDrawn) {
   ProgramRun run = runScript(scenario("stats_figures.play"));
-  if (run.exitCode == 2 && run.out.find("no off-screen GL context") != std::string::npos) {
-    GTEST_SKIP() << "no offscreen GL context on this machine: " << run.out;
-  }
   ASSERT_EQ(run.exitCode, 0) << run.out;
   const std::vector<nlohmann::json> stats = statsOf(run.out);
   ASSERT_EQ(stats.size(), 4u) << run.out;
