@@ -6,9 +6,11 @@
 // Run: ./build/bench/bench_houses --benchmark_min_time=0.5
 //
 // Last measured (RelWithDebInfo, a shared and heavily loaded build machine): mid-play frames
-// 0.6-8 us (120k-1.7M frames/s), 0 allocations per frame in every house; the switch with the
-// pictures decoded 0.06-0.3 ms, with none 15-48 ms, after the loading picture's read-ahead
-// 0.9-5.6 ms; the headless program to its first frame about 34 ms.
+// 0.6-8 us (120k-1.7M frames/s), 0 allocations per frame in every house; the switch with no
+// picture read ahead 9-55 ms ("Warm" is not much warmer: going back to the map lets the house's
+// pictures go); after the loading picture's read-ahead, or the drive's and then the loading
+// picture's, 0.8-5 ms in every house; after a supermarket screen's hand-over 0.8-1.3 ms; the
+// headless program to its first frame about 34 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetIndex.h"
 #include "engine/assets/TextureCache.h"
@@ -31,6 +34,7 @@
 #include "game/app/HousePrefetch.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSoundManager.h"
+#include "game/core/Houses.h"
 #include "game/core/LevelHost.h"
 
 extern char** environ;
@@ -126,12 +130,46 @@ BENCHMARK(BM_HouseFrame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 // The rebuild of the host's children from the map into a house, as the loading picture's end
 // does it, with the frame in which the level enters and builds its screen; the way back to the
 // map is not timed. Run one house per process for an honest first visit.
-// How the switch starts: pictures already decoded, none, or none but the loading picture's
-// two seconds given to reading ahead.
-enum class Start { Warm, ColdPictures, AfterLoading };
+// How the switch starts: pictures already decoded, none, or none but some seconds of reading
+// ahead first: the loading picture's two, the map's drive before them, or the supermarket
+// screen's last seconds before it hands over.
+enum class Start { Warm, ColdPictures, AfterLoading, AfterDrive, AfterHandOver };
+
+// The shortest drive: the car already at the station chosen waits a second.
+constexpr int DriveFrames = 60;
+
+// The supermarket's hand-overs: how long the screen before reads ahead, and the loading
+// picture after it (none for the cross-fade into the scanning counter).
+struct HandOver {
+  int house;
+  int readFrames;
+  int loadingFrames;
+};
+constexpr HandOver HandOvers[] = {
+    {House::Labelling, int(3.3 * 60), 60},  // star burst, then the loading picture
+    {House::Scanning, 30, 0},               // the wait before the cross-fade
+    {House::Paying, 60, 60},                // the bill, then the loading picture
+};
+
+// Reads `house` ahead on a carrier of the host for `frames`; the carrier stays, as the map or
+// the screen before does, until the switch is over.
+eng::Node* readAhead(GameScene* host, int house, int frames) {
+  eng::Node* carrier = eng::Node::create();
+  host->addChild(carrier);
+  HousePrefetch::start(carrier, house);
+  step(frames);
+  return carrier;
+}
 
 void switchIntoHouse(benchmark::State& state, Start how) {
   const int house = int(state.range(0));
+  const HandOver* handOver = nullptr;
+  for (const HandOver& h : HandOvers)
+    if (h.house == house) handOver = &h;
+  if (how == Start::AfterHandOver && !handOver) {
+    state.SkipWithError("no hand-over leads into this house");
+    return;
+  }
   GameScene* host = openHouse(0);
   if (!host) {
     state.SkipWithError("the asset pack does not scan");
@@ -139,15 +177,25 @@ void switchIntoHouse(benchmark::State& state, Start how) {
   }
   double first = -1;
   for (auto _ : state) {
+    std::vector<eng::RefPtr<eng::Node>> carriers;
     if (how != Start::Warm) {
       state.PauseTiming();
       eng::TextureCache::getInstance().removeAll();
-      if (how == Start::AfterLoading) {
-        eng::Node* carrier = eng::Node::create();
-        host->addChild(carrier);
-        HousePrefetch::start(carrier, house);
-        step(LoadingFrames);
-        carrier->removeFromParent();
+      switch (how) {
+        case Start::AfterDrive:
+          carriers.emplace_back(readAhead(host, house, DriveFrames));
+          carriers.emplace_back(readAhead(host, house, LoadingFrames));
+          break;
+        case Start::AfterLoading:
+          carriers.emplace_back(readAhead(host, house, LoadingFrames));
+          break;
+        case Start::AfterHandOver:
+          carriers.emplace_back(readAhead(host, house, handOver->readFrames));
+          if (handOver->loadingFrames > 0)
+            carriers.emplace_back(readAhead(host, house, handOver->loadingFrames));
+          break;
+        default:
+          break;
       }
       state.ResumeTiming();
     }
@@ -158,6 +206,7 @@ void switchIntoHouse(benchmark::State& state, Start how) {
     const auto end = std::chrono::steady_clock::now();
     if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
     state.PauseTiming();
+    for (const eng::RefPtr<eng::Node>& carrier : carriers) carrier->removeFromParent();
     step(1);
     GameScene::_houseIndex = 0;
     host->replaceLayer();
@@ -176,11 +225,23 @@ void BM_SwitchIntoHouseColdPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchIntoHouseColdPictures)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
-// The same after the loading picture's two seconds of reading ahead, as the map's drive ends.
+// The same after the loading picture's two seconds of reading ahead (a level's back key).
 void BM_SwitchIntoHouseAfterLoading(benchmark::State& state) {
   switchIntoHouse(state, Start::AfterLoading);
 }
 BENCHMARK(BM_SwitchIntoHouseAfterLoading)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+// The same after the shortest drive on the map and then the loading picture, as a station opens.
+void BM_SwitchIntoHouseAfterDrive(benchmark::State& state) {
+  switchIntoHouse(state, Start::AfterDrive);
+}
+BENCHMARK(BM_SwitchIntoHouseAfterDrive)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
+// The supermarket's screens handing over to the next, read ahead from the moment it is known.
+void BM_SwitchIntoHouseAfterHandOver(benchmark::State& state) {
+  switchIntoHouse(state, Start::AfterHandOver);
+}
+BENCHMARK(BM_SwitchIntoHouseAfterHandOver)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
 
 // The whole program started afresh each time, headless, up to its first frame and out.
 void BM_ColdStartHeadless(benchmark::State& state) {

@@ -15,14 +15,14 @@ namespace eng {
 namespace {
 struct Timer {
   ScheduleCallback callback;
-  Node* target;  // identity only (may be null for a timer of no node); `alive` says it exists
+  Node* target = nullptr;  // identity only (may be null for a timer of no node); `alive` says it exists
   WeakRef<Node> alive;
   std::string key;
-  float interval;
-  unsigned repeat;
-  float delay;
-  FrameClock::Frame start;
-  bool paused;
+  float interval = 0;
+  unsigned repeat = 0;
+  float delay = 0;
+  FrameClock::Frame start{};
+  bool paused = false;
   bool live = true;
   bool waitingForDelay = false;
   unsigned runs = 0;
@@ -68,6 +68,9 @@ struct Scheduler::Impl {
   ActionManager actions{&clock};
   // Timers stay at one address while their callback runs, however the list grows meanwhile.
   std::vector<std::unique_ptr<Timer>> timers;
+  // Ended timers kept for the next ones: a one-shot timer started every few seconds (a blink,
+  // a face) reuses one rather than making one each time.
+  std::vector<std::unique_ptr<Timer>> spare;
   std::vector<Updating> updates;
   bool updating = false;
   bool swept = true;
@@ -100,13 +103,28 @@ struct Scheduler::Impl {
   // Ended entries leave the lists only between frames' callbacks, never under a running one.
   void sweep() {
     if (swept || updating) return;
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [](const std::unique_ptr<Timer>& t) { return !t->live; }),
-                 timers.end());
+    const std::size_t firstRetired = spare.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+      if (timers[i]->live) {
+        if (kept != i) timers[kept] = std::move(timers[i]);
+        ++kept;
+        continue;
+      }
+      timers[i]->alive = nullptr;
+      spare.push_back(std::move(timers[i]));
+    }
+    timers.resize(kept);
     updates.erase(std::remove_if(updates.begin(), updates.end(),
                                  [](const Updating& u) { return !u.live; }),
                   updates.end());
     swept = true;
+    // What the ended callbacks hold goes now, as when an ended timer was destroyed; last, with
+    // the lists whole, since letting go of a node may schedule or unschedule in turn.
+    for (std::size_t i = firstRetired; i < spare.size(); ++i) {
+      ScheduleCallback ended = std::move(spare[i]->callback);
+      spare[i]->callback = nullptr;
+    }
   }
 
   void runUpdates(float dt) {
@@ -178,10 +196,27 @@ void Scheduler::schedule(const ScheduleCallback& cb, Node* target, float interva
     t->delay = safeDelay;
     return;
   }
-  auto t = std::make_unique<Timer>(Timer{cb, target, WeakRef<Node>(target), std::string(key), safeInterval,
-                                         repeat, safeDelay, _impl->clock.startFrame(),
-                                         _impl->pausedState(target, paused)});
+  std::unique_ptr<Timer> t;
+  if (_impl->spare.empty()) {
+    t = std::make_unique<Timer>();
+  } else {
+    t = std::move(_impl->spare.back());
+    _impl->spare.pop_back();
+  }
+  t->callback = cb;
+  t->target = target;
+  t->alive = target;
+  t->key.assign(key);
+  t->interval = safeInterval;
+  t->repeat = repeat;
+  t->delay = safeDelay;
+  t->start = _impl->clock.startFrame();
+  t->paused = _impl->pausedState(target, paused);
+  t->live = true;
   t->waitingForDelay = safeDelay > 0;
+  t->runs = 0;
+  t->elapsed = 0;
+  t->sinceLast = 0;
   _impl->timers.push_back(std::move(t));
 }
 

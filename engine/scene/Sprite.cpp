@@ -60,6 +60,7 @@ void Sprite::setTexture(const std::string& file) {
 
 void Sprite::setTexture(Texture* texture) {
   _texture = texture;
+  if (_shownFrame && _shownFrame->getTexture() != texture) _shownFrame.reset();
   if (texture && _rect.size == Size()) setTextureRect(Rect({}, texture->getContentSize()));
 }
 
@@ -74,11 +75,15 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     return;
   }
   _texture = frame->getTexture();
+  if (_shownFrame && _shownFrame->getTexture() != _texture.get()) _shownFrame.reset();
   setTextureRect(frame->getRect());
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {
-  return _texture ? SpriteFrame::create(_texture.get(), _rect) : nullptr;
+  if (!_texture) return nullptr;
+  if (!isFrameDisplayed(_shownFrame.get()))
+    _shownFrame = SpriteFrame::create(_texture.get(), _rect);
+  return _shownFrame.get();
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

@@ -28,7 +28,8 @@ class Sprite : public Node {
   virtual void setTextureRect(const Rect& rect);
   const Rect& getTextureRect() const { return _rect; }
   virtual void setSpriteFrame(SpriteFrame* frame);
-  // A new autoreleased frame of what the sprite shows now.
+  // A frame of what the sprite shows now (not to be kept without a reference of one's own):
+  // the same frame again while the sprite shows the same picture and rectangle.
   SpriteFrame* getSpriteFrame() const;
   // True when the sprite shows exactly this frame's picture and rectangle.
   bool isFrameDisplayed(const SpriteFrame* frame) const;
@@ -48,6 +49,8 @@ class Sprite : public Node {
 
   RefPtr<Texture> _texture;
   Rect _rect;
+  // The frame last handed out; let go with the picture it names, so it keeps none alive.
+  mutable RefPtr<SpriteFrame> _shownFrame;
   bool _flippedX = false;
   bool _flippedY = false;
   BlendMode _blend = BlendMode::Normal;

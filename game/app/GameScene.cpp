@@ -1,6 +1,8 @@
 #include "game/app/GameScene.h"
 #include "game/app/RewardRefresh.h"
 
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
@@ -59,14 +61,16 @@ GameBGLayer* GameScene::getBGLayer() const { return _bgLayer.get(); }
 MenuLayer* GameScene::getMenuLayer() const { return _menuLayer.get(); }
 
 void GameScene::initRoomContent() {
-  // The house's pictures share atlas pages of their own; the last house's go once undrawn.
-  eng::TextureCache::getInstance().beginAtlasSet();
   const HouseEntry* house = HouseTable::find(_houseIndex);
   if (!house) {
     eng::log("GameScene: there is no house %d; the map is shown instead", _houseIndex);
     _houseIndex = House::Map;
     house = HouseTable::find(_houseIndex);
   }
+  // What was read ahead for this house stays through the sweep below, until its nodes hold it.
+  const std::vector<eng::RefPtr<eng::Texture>> readAhead = HousePrefetch::takeFor(_houseIndex);
+  // The house's pictures share atlas pages of their own; the last house's go once undrawn.
+  eng::TextureCache::getInstance().beginAtlasSet();
 
   GameBGLayer* background = GameBGLayer::create(_houseIndex);
   _bgLayer = background;

@@ -5,6 +5,7 @@
 #include "game/app/GameBGLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
+#include "game/app/HousePrefetch.h"
 #include "game/app/MenuLayer.h"
 #include "game/core/LevelHost.h"
 
@@ -24,6 +25,10 @@ class SceneHost final : public LevelHost {
   void crossFadeTo(int houseType, bool refresh, float seconds) override {
     eng::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(houseType, refresh),
                                                        seconds);
+  }
+
+  void readAhead(eng::Node* carrier, int houseType) override {
+    HousePrefetch::start(carrier, houseType);
   }
 
   bool menuButton(eng::Touch* touch, bool passedOn) override {

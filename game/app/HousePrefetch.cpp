@@ -24,6 +24,7 @@ struct LevelLayouts {
   const char* files[4];
 };
 constexpr LevelLayouts LevelFiles[] = {
+    {House::Map, {"map.csb", "map_road.csb"}},
     {House::Shopping, {"guanka1_chaoshi.csb", "guanka1_chaoshi_ui.csb"}},
     {House::Labelling, {"guanka1_dama.csb", "guanka1_dama_gouwuche.csb"}},
     {House::Scanning, {"guanka1_saoma.csb"}},
@@ -37,9 +38,34 @@ constexpr LevelLayouts LevelFiles[] = {
 };
 
 struct Work {
+  int house = 0;
   std::vector<std::string> layouts;
   std::vector<std::string> pictures;
+  // The switch lets go of every picture nothing holds before it builds the house; these are
+  // held until it has, so the house's own nodes have taken what they use by then.
+  std::vector<eng::RefPtr<eng::Texture>> held;
+  bool done = false;
 };
+
+// The read-ahead of the house to come; its carrier runs it and is only pointed at.
+struct Running {
+  std::shared_ptr<Work> work;
+  eng::WeakRef<eng::Node> carrier;
+
+  void unscheduleFromCarrier() {
+    if (eng::Node* node = carrier.get()) node->unschedule(PrefetchKey);
+    carrier = nullptr;
+  }
+  void end() {
+    unscheduleFromCarrier();
+    work.reset();
+  }
+};
+
+Running& running() {
+  static Running r;
+  return r;
+}
 
 std::vector<std::string> layoutsOf(int houseType) {
   std::vector<std::string> files(std::begin(CommonLayouts), std::end(CommonLayouts));
@@ -67,8 +93,13 @@ bool advance(Work& work) {
   for (int decoded = 0; decoded < HousePrefetch::PicturesPerFrame && !work.pictures.empty();) {
     const std::string picture = std::move(work.pictures.back());
     work.pictures.pop_back();
-    if (cache.find(picture) || !eng::AssetIndex::getInstance().find(picture)) continue;
-    cache.addImage(picture);
+    // One the screen now shows is held too: the screen goes before the house is built.
+    if (eng::Texture* known = cache.find(picture)) {
+      work.held.emplace_back(known);
+      continue;
+    }
+    if (!eng::AssetIndex::getInstance().find(picture)) continue;
+    work.held.emplace_back(cache.addImage(picture));
     ++decoded;
   }
   return !work.pictures.empty();
@@ -78,13 +109,47 @@ bool advance(Work& work) {
 
 void HousePrefetch::start(eng::Node* carrier, int houseType) {
   if (!carrier) return;
-  auto work = std::make_shared<Work>();
-  work->layouts = layoutsOf(houseType);
+  Running& r = running();
+  if (r.work && r.work->house != houseType) r.work.reset();
+  r.unscheduleFromCarrier();
+  if (!r.work) {
+    r.work = std::make_shared<Work>();
+    r.work->house = houseType;
+    r.work->layouts = layoutsOf(houseType);
+  }
+  if (r.work->done) return;
+  r.carrier = carrier;
   eng::WeakRef<eng::Node> owner(carrier);
   carrier->schedule(
-      [work, owner](float) {
-        if (advance(*work)) return;
+      [weak = std::weak_ptr<Work>(r.work), owner](float) {
+        std::shared_ptr<Work> work = weak.lock();
+        if (work && !work->done) work->done = !advance(*work);
+        if (work && !work->done) return;
         if (eng::Node* node = owner.get()) node->unschedule(PrefetchKey);
       },
       PrefetchKey);
+}
+
+void HousePrefetch::stop(eng::Node* carrier) {
+  Running& r = running();
+  if (!carrier || r.carrier.get() != carrier) return;
+  r.end();
+}
+
+std::vector<eng::RefPtr<eng::Texture>> HousePrefetch::takeFor(int houseType) {
+  Running& r = running();
+  std::vector<eng::RefPtr<eng::Texture>> pictures;
+  if (r.work && r.work->house == houseType) pictures = std::move(r.work->held);
+  r.end();
+  return pictures;
+}
+
+int HousePrefetch::house() {
+  const Running& r = running();
+  return r.work ? r.work->house : -1;
+}
+
+int HousePrefetch::remaining() {
+  const Running& r = running();
+  return r.work ? int(r.work->layouts.size() + r.work->pictures.size()) : 0;
 }

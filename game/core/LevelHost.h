@@ -27,6 +27,9 @@ class LevelHost {
   // A new host for `houseType` through a cross-fade of `seconds`; `refresh` starts the map's car
   // again at its first station.
   virtual void crossFadeTo(int houseType, bool refresh, float seconds) = 0;
+  // Starts reading `houseType` ahead (layouts parsed, pictures decoded, a little each frame) on
+  // `carrier`, for a switch the screen already knows is coming; it stops with the carrier.
+  virtual void readAhead(eng::Node* carrier, int houseType) = 0;
   // MenuLayer::menuButton with the house's flags; true when the menu took the touch.
   virtual bool menuButton(eng::Touch* touch, bool passedOn) = 0;
   // The host's own layer (every screen of the house is drawn under it), or null.
@@ -57,6 +60,7 @@ namespace host {
 constexpr int BackToMapSeconds = 1;
 void backToMap();
 void setLoading(int houseType, int delaySeconds);
+void readAhead(eng::Node* carrier, int houseType);
 // The house the host shows; the map when there is no host.
 int shownHouse();
 

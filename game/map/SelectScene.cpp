@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/effects/Skeleton.h"
 #include "game/app/GameScene.h"
+#include "game/app/HousePrefetch.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameReaderManager.h"
@@ -171,5 +172,7 @@ void SelectScene::addExtraBuildings() {
 void SelectScene::onExit() {
   // During a cross-fade the next screen enters before this one leaves; keep its claim.
   if (GameMediator::instance.get() == this) GameMediator::instance.reset();
+  // A drive's read-ahead the loading picture has not taken over is for a house not opened.
+  HousePrefetch::stop(this);
   GameDropMediator::onExit();
 }

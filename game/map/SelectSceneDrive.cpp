@@ -8,6 +8,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "game/app/GameScene.h"
+#include "game/app/HousePrefetch.h"
 #include "game/core/ADManager.h"
 #include "game/core/GameOther.h"
 #include "game/core/GameSoundManager.h"
@@ -85,6 +86,9 @@ void SelectScene::chooseStation(GameScene* host, int index, bool loopSelection) 
   _touchEnabled = false;
   host->curIdx = index;
   carMoveLogic();
+  // The house is known now: the drive's seconds read it ahead, and the loading picture carries
+  // the same work on.
+  HousePrefetch::start(this, houseOfStation(index));
   const std::vector<eng::Node*>& stations = _stationLayer->getChildren();
   if (auto* building = dynamic_cast<eng::Skeleton*>(stations[std::size_t(index)]))
     building->setAnimation(0, "xuanze", loopSelection);

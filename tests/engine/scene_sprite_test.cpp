@@ -108,6 +108,29 @@ TEST_F(SceneDrawing, SpriteTakesPicturesFromFilesFramesAndTextures) {
   EXPECT_EQ(f->getContentSize(), Size(12, 6));
 }
 
+// Asking what a sprite shows (a held list icon asks on every touch) makes no new frame while it
+// shows the same, and a frame handed out keeps no picture alive the sprite has let go.
+TEST_F(SceneDrawing, TheShownFrameIsReusedAndLetGoWithItsPicture) {
+  RefPtr<Texture> big = picture("big.png", 64, 32);
+  Sprite* s = add(Sprite::createWithTexture(big.get()));
+  SpriteFrame* first = s->getSpriteFrame();
+  EXPECT_EQ(s->getSpriteFrame(), first);
+  s->setTextureRect(Rect(0, 0, 8, 8));
+  SpriteFrame* cropped = s->getSpriteFrame();
+  ASSERT_NE(cropped, nullptr);
+  EXPECT_EQ(cropped->getRect(), Rect(0, 0, 8, 8));
+  EXPECT_TRUE(s->isFrameDisplayed(cropped));
+
+  AutoreleasePool::drain();
+  const int held = big->getReferenceCount();
+  {
+    RefPtr<Texture> small = picture("small.png", 8, 4);
+    s->setTexture(small.get());
+  }
+  EXPECT_EQ(big->getReferenceCount(), held - 2) << "the sprite and its frame let the picture go";
+  EXPECT_EQ(s->getSpriteFrame()->getTexture(), s->getTexture());
+}
+
 TEST_F(SceneDrawing, MissingPictureShowsThePlaceholderInsteadOfFailing) {
   Sprite* s = add(Sprite::create("no-such-picture-anywhere.png"));
   ASSERT_NE(s->getTexture(), nullptr);

@@ -45,5 +45,25 @@ TEST(SchedulerSteadyFrames, AllocateNothing) {
   EXPECT_GT(calls, 600 * 8);
 }
 
+// A one-shot timer started again and again, as a blink or a face change is, reuses the storage
+// of the ones that ended.
+TEST(SchedulerSteadyFrames, OneShotTimersStartedAgainAllocateNothing) {
+  test::Frames f;
+  Node* node = f.runningNode();
+  int frames = 0, fired = 0;
+  node->schedule(
+      [&](float) {
+        if (++frames % 5 == 0) node->scheduleOnce([&fired](float) { ++fired; }, 0.02f, "blink");
+      },
+      "poll");
+  f.run(60);
+  gAllocations = 0;
+  gCounting = true;
+  f.run(600);
+  gCounting = false;
+  EXPECT_EQ(gAllocations, 0);
+  EXPECT_GE(fired, 600 / 5 - 1);
+}
+
 }  // namespace
 }  // namespace eng

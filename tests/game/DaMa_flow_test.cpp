@@ -1,6 +1,9 @@
 // The labelling level from the first shopper to the cross-fade into scanning, timed in frames.
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetIndex.h"
+#include "engine/assets/LayoutReader.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/RecordingAudio.h"
 #include "game/framework/CharacterFaces.h"
 #include "tests/game/DaMa_fixture.h"
@@ -256,6 +259,33 @@ TEST_F(DaMaFlow, AfterTheFourthShopperTheGameCrossFadesIntoScanningWithTheLabell
     EXPECT_NE(copy->getChildByName("biaoqiandonghua"), nullptr);
   }
   director()->removeSceneChangeListener(listener);
+}
+
+// The half second before the cross-fade reads the scanning counter ahead; the new host built by
+// the cross-fade finds those pictures decoded rather than decoding them again.
+TEST_F(DaMaFlow, TheScanningCounterFindsThePicturesReadAheadBeforeTheCrossFade) {
+  open();
+  std::vector<std::string> pictures;
+  for (const std::string& picture : eng::LayoutReader::picturesOf("guanka1_saoma.csb"))
+    if (eng::AssetIndex::getInstance().find(picture) && !eng::TextureCache::getInstance().find(picture))
+      pictures.push_back(picture);
+  ASSERT_FALSE(pictures.empty());
+  const std::size_t logsBefore = _logs.size();
+  for (int item = 0; item < 16; ++item) labelOne();
+  const unsigned ended = director()->getTotalFrames();
+  step(framesIn(0.5) - 1 - int(director()->getTotalFrames() - ended));
+  ASSERT_NE(_housesBuilt.back(), 3) << "not yet switched";
+  std::vector<std::pair<std::string, eng::WeakRef<eng::Texture>>> readAhead;
+  for (const std::string& picture : pictures)
+    if (eng::Texture* texture = eng::TextureCache::getInstance().find(picture))
+      readAhead.emplace_back(picture, texture);
+  EXPECT_FALSE(readAhead.empty()) << "nothing of the scanning counter was read ahead";
+  step(2);
+  ASSERT_EQ(_housesBuilt.back(), 3);
+  for (const auto& [picture, texture] : readAhead)
+    EXPECT_EQ(texture.get(), eng::TextureCache::getInstance().find(picture)) << picture;
+  for (std::size_t i = logsBefore; i < _logs.size(); ++i)
+    EXPECT_EQ(_logs[i].find("missing"), std::string::npos) << _logs[i];
 }
 
 TEST_F(DaMaFlow, TheLabelledListStartsEmptyEvenIfAnEarlierVisitLeftBagsInIt) {

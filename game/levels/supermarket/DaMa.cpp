@@ -241,6 +241,8 @@ void DaMa::endLevel() {
   _isEnded = true;
   _isLevelReady = false;
   if (LevelHost* host = LevelHost::get()) host->setHouseIndex(House::Scanning);
+  // The cross-fade builds the scanning screen at once: the wait before it reads it ahead.
+  host::readAhead(this, House::Scanning);
   GameData::getInstance()->_runningTotal = 0;
   runAction(eng::Sequence::create(eng::DelayTime::create(EndWaitSeconds), eng::CallFunc::create([this] {
     fadeToHouse(host::shownHouse(), false, EndFadeSeconds);

@@ -71,6 +71,8 @@ void FuKuan::closeDrawer() {
   _isClosing = true;
   slideDrawer(DrawerClosedY, SlotsGoneY, CloseDelaySeconds);
   scheduleOnce([this](float) { leaveForMap(); }, LeaveSeconds, LeaveKey);
+  // The cross-fade builds the map at once: the drawer's closing reads it ahead.
+  host::readAhead(this, House::Map);
 }
 
 void FuKuan::leaveForMap() {

@@ -181,6 +181,8 @@ void LevelOne::addscene() {
   }
   RemoveChaoshiUI();
   _isActive = false;
+  // The star burst's seconds read the labelling counter ahead; its loading picture goes on.
+  host::readAhead(this, House::Labelling);
   data->_shoppersDone = 0;
   data->setStreetVec2(StreetAfterShopping);
   runAction(eng::Sequence::create(

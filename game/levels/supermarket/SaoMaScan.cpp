@@ -170,6 +170,8 @@ void SaoMa::showTotal() {
   addPicture(findLayoutNode(PointPlace), PointPicture);
   for (const char* place : DecimalPlaces) addPicture(findLayoutNode(place), digitPicture(0));
   scheduleOnce([this](float) { loadPaying(); }, BillSeconds, BillKey);
+  // The bill's second reads the paying screen ahead; its loading picture goes on.
+  host::readAhead(this, PayingHouse);
 }
 
 void SaoMa::loadPaying() {
