@@ -1,8 +1,9 @@
 // The window's cold start: the program started afresh each time on a display, timed from its
 // start to its first frame on screen (a preloaded module reports that frame's swap through a
 // pipe, then ends the process; the time to the end, exit included, is the counter
-// `to_exit_ms`). Uses $DISPLAY when it is set, else a virtual screen (Xvfb) of its own; skipped where
-// neither is there. Quote the median: other work on the machine moves single runs a lot.
+// `to_exit_ms`). The program starts as a child starts it, sound included. Uses $DISPLAY when
+// it is set, else a virtual screen (Xvfb) of its own; skipped where neither is there. Quote
+// the median: other work on the machine moves single runs a lot.
 //   ./build/bench/bench_window_start [--benchmark_repetitions=20]
 //   WINDOW_START_PROGRAM=/other/build/schooltrip ./build/bench/bench_window_start
 #include <benchmark/benchmark.h>
@@ -78,7 +79,7 @@ void BM_ColdWindowStartToFirstFrame(benchmark::State& state) {
   // Another build's program to compare with: WINDOW_START_PROGRAM=/path/to/schooltrip.
   const char* other = std::getenv("WINDOW_START_PROGRAM");
   std::string program = other && *other ? other : SCHOOLTRIP_PROGRAM;
-  char* argv[] = {program.data(), const_cast<char*>("--mute"), nullptr};
+  char* argv[] = {program.data(), nullptr};
   // The program's environment: this one, with the display and the first-frame stop.
   // The child's descriptor 3 is the pipe's end the first frame is reported on.
   constexpr int FrameFd = 3;

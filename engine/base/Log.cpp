@@ -17,6 +17,7 @@ LogState& state() {
   static LogState s;
   return s;
 }
+thread_local HeldLogLines* held = nullptr;
 }  // namespace
 
 void log(const char* fmt, ...) {
@@ -39,6 +40,11 @@ void log(const char* fmt, ...) {
 }
 
 void logLine(const std::string& line) {
+  if (held) {
+    // A worker's line: kept, never near the listeners of the log's own thread.
+    held->_lines.push_back(line);
+    return;
+  }
   LogState& s = state();
   if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
   // Copy: a listener may remove itself.
@@ -63,5 +69,11 @@ void removeLogListener(int id) {
 }
 
 void setLogToStderr(bool on) { state().toStderr = on; }
+
+HeldLogLines::HeldLogLines() : _outer(held) { held = this; }
+
+HeldLogLines::~HeldLogLines() { held = _outer; }
+
+std::vector<std::string> HeldLogLines::take() { return std::exchange(_lines, {}); }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -16,5 +17,23 @@ int addLogListener(LogListener listener);
 void removeLogListener(int id);
 // Turns the copy to standard error on or off (headless scripts keep stdout clean either way).
 void setLogToStderr(bool on);
+
+// While one lives, lines logged on its thread are kept instead, for the thread that owns the
+// log (its listeners are not shared between threads) to log them in turn: a worker thread
+// takes one for its whole run.
+class HeldLogLines {
+ public:
+  HeldLogLines();
+  ~HeldLogLines();
+  HeldLogLines(const HeldLogLines&) = delete;
+  HeldLogLines& operator=(const HeldLogLines&) = delete;
+  // The lines kept so far, in order; they are no longer kept.
+  std::vector<std::string> take();
+
+ private:
+  friend void logLine(const std::string& line);
+  std::vector<std::string> _lines;
+  HeldLogLines* _outer;
+};
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Application.h"
@@ -86,8 +87,13 @@ HostResult SdlHost::run(Application& app) {
     view->autorelease();
     return view;
   });
-  // Opened only now, so that a machine without a display hears nothing about sound devices.
-  if (_options.sound) AudioEngine::setInstance(std::make_unique<SdlMixerAudio>());
+  // Only now, so that a machine without a display hears nothing about sound devices; the
+  // device itself opens once the first frame is on screen.
+  if (_options.sound) {
+    auto audio = std::make_unique<DeferredAudio>([] { return std::make_unique<SdlMixerAudio>(); });
+    _audio = audio.get();
+    AudioEngine::setInstance(std::move(audio));
+  }
   bool launched = app.applicationDidFinishLaunching();
   if (launched) {
     // A delegate that never asked for its view still gets to be seen.
@@ -97,6 +103,7 @@ HostResult SdlHost::run(Application& app) {
   }
   GLView::setMaker({});
   _window.reset();
+  _audio = nullptr;
   if (_options.sound) AudioEngine::setInstance(nullptr);
   return launched ? HostResult::Closed : HostResult::LaunchFailed;
 }
@@ -305,6 +312,7 @@ void SdlHost::loop(Application& app) {
     _lastFrame = start;
     director->mainLoop(static_cast<float>(dt));
     SDL_GL_SwapWindow(_window->window);
+    if (_audio) _audio->frameShown();
     double now = double(SDL_GetPerformanceCounter()) / double(frequency);
     double wait = _pacer.frameDone(now, app.getAnimationInterval());
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

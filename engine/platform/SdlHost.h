@@ -14,6 +14,7 @@ union SDL_Event;
 namespace eng {
 
 class Application;
+class DeferredAudio;
 
 struct HostOptions {
   PixelSize windowSize{768, 1024};
@@ -93,6 +94,7 @@ class SdlHost {
   // are laid out for it) and scaled into every later view.
   Size _gameSize;
   bool _running = false;
+  DeferredAudio* _audio = nullptr;  // the installed sound engine while its device opens
   float _pixelsPerPoint = 1.0f;
   bool _mouseDown = false;
   Vec2 _mousePoint;
