@@ -243,6 +243,40 @@ void BM_SwitchIntoHouseAfterHandOver(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchIntoHouseAfterHandOver)->DenseRange(2, 4)->Unit(benchmark::kMillisecond);
 
+// The way back: from a house to the map after the loading picture's second of reading the map
+// ahead (a level's end, its back key), the house's own pictures decoded as they would be.
+void BM_SwitchBackToMap(benchmark::State& state) {
+  const int house = int(state.range(0));
+  GameScene* host = openHouse(0);
+  if (!host) {
+    state.SkipWithError("the asset pack does not scan");
+    return;
+  }
+  double first = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::TextureCache::getInstance().removeAll();
+    GameScene::_houseIndex = house;
+    host->replaceLayer();
+    step(2);
+    eng::RefPtr<eng::Node> carrier = readAhead(host, House::Map, host::BackToMapSeconds * 60);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    GameScene::_houseIndex = House::Map;
+    host->replaceLayer();
+    step(1);
+    const auto end = std::chrono::steady_clock::now();
+    if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
+    state.PauseTiming();
+    carrier->removeFromParent();
+    step(1);
+    state.ResumeTiming();
+  }
+  state.counters["first_visit_ms"] = first;
+  closeHouse();
+}
+BENCHMARK(BM_SwitchBackToMap)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+
 // The whole program started afresh each time, headless, up to its first frame and out.
 void BM_ColdStartHeadless(benchmark::State& state) {
   const char* script = "/tmp/schooltrip_bench_first_frame.play";
