@@ -279,15 +279,9 @@ void GLES2Renderer::setPass(Pass pass, float threshold) {
   }
 }
 
-int GLES2Renderer::activeStencilLevels() const {
-  int n = 0;
-  for (const StencilLevel& level : _stencil) n += level.active ? 1 : 0;
-  return n;
-}
-
 void GLES2Renderer::beginStencil(float threshold, bool inverted) {
   flush();
-  const int bitIndex = activeStencilLevels();
+  const int bitIndex = detail::activeStencilLevels(_stencil);
   const bool active = bitIndex < _stencilBits;
   _stencil.push_back({inverted, active});
   if (!active) {
@@ -324,36 +318,20 @@ void GLES2Renderer::endStencil() {
 }
 
 void GLES2Renderer::applyStencilTest() {
-  GLuint mask = 0, ref = 0;
-  int bitIndex = 0;
-  for (const StencilLevel& level : _stencil) {
-    if (!level.active) continue;
-    const GLuint bit = 1u << bitIndex++;
-    mask |= bit;
-    if (!level.inverted) ref |= bit;
-  }
-  if (!mask) {
+  const detail::StencilTest test = detail::stencilTest(_stencil);
+  if (!test.mask) {
     glDisable(GL_STENCIL_TEST);
     return;
   }
   glEnable(GL_STENCIL_TEST);
   glStencilMask(0);
-  glStencilFunc(GL_EQUAL, GLint(ref), mask);
+  glStencilFunc(GL_EQUAL, GLint(test.ref), test.mask);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 void GLES2Renderer::pushScissor(const Rect& rect) {
   flush();
-  Rect clip = rect;
-  if (!_scissors.empty()) {
-    const Rect& outer = _scissors.back();
-    const float x0 = std::max(rect.getMinX(), outer.getMinX());
-    const float y0 = std::max(rect.getMinY(), outer.getMinY());
-    const float x1 = std::min(rect.getMaxX(), outer.getMaxX());
-    const float y1 = std::min(rect.getMaxY(), outer.getMaxY());
-    clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-  }
-  _scissors.push_back(clip);
+  _scissors.push_back(detail::nestedScissor(rect, _scissors));
   applyScissor();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/ClipLevels.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextureStore.h"
@@ -56,10 +57,7 @@ class GLES2Renderer final : public Renderer {
     // Colour draws; Mask and AlphaMask write the stencil only (AlphaMask discards by alpha);
   // Skip drops quads of a mask nested deeper than the stencil has bits.
   enum class Pass : uint8_t { Colour, Mask, AlphaMask, Skip };
-  struct StencilLevel {
-    bool inverted = false;
-    bool active = false;  // false past the stencil's eight levels: clips nothing
-  };
+  using StencilLevel = detail::StencilLevel;
   struct Group {
     std::vector<StencilLevel> outerStencil;
     unsigned outerFramebuffer = 0;
@@ -84,7 +82,6 @@ class GLES2Renderer final : public Renderer {
   void applyViewport();
   void beginGroup();
   void endGroup(uint8_t opacity);
-  int activeStencilLevels() const;
 
   unsigned _generation = 0;
   bool _picturesOnly = false;

@@ -95,15 +95,9 @@ void SoftWalk::setPass(Pass pass, float threshold) {
   _threshold = threshold;
 }
 
-int SoftWalk::activeStencilLevels() const {
-  int n = 0;
-  for (const StencilLevel& level : _stencil) n += level.active ? 1 : 0;
-  return n;
-}
-
 void SoftWalk::beginStencil(float threshold, bool inverted) {
   flush();
-  const int bitIndex = activeStencilLevels();
+  const int bitIndex = detail::activeStencilLevels(_stencil);
   const bool active = bitIndex < StencilBits;
   _stencil.push_back({inverted, active});
   if (!active) {
@@ -134,31 +128,16 @@ void SoftWalk::endStencil() {
 }
 
 void SoftWalk::applyStencilTest() {
-  uint8_t mask = 0, ref = 0;
-  int bitIndex = 0;
-  for (const StencilLevel& level : _stencil) {
-    if (!level.active) continue;
-    const uint8_t bit = uint8_t(1u << bitIndex++);
-    mask |= bit;
-    if (!level.inverted) ref |= bit;
-  }
-  _state.testMask = mask;
-  _state.testRef = ref;
+  const detail::StencilTest test = detail::stencilTest(_stencil);
+  // Eight levels at most are active: both fit the stencil's byte.
+  _state.testMask = uint8_t(test.mask);
+  _state.testRef = uint8_t(test.ref);
   _state.writeBit = 0;
 }
 
 void SoftWalk::pushScissor(const Rect& rect) {
   flush();
-  Rect clip = rect;
-  if (!_scissors.empty()) {
-    const Rect& outer = _scissors.back();
-    const float x0 = std::max(rect.getMinX(), outer.getMinX());
-    const float y0 = std::max(rect.getMinY(), outer.getMinY());
-    const float x1 = std::min(rect.getMaxX(), outer.getMaxX());
-    const float y1 = std::min(rect.getMaxY(), outer.getMaxY());
-    clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-  }
-  _scissors.push_back(clip);
+  _scissors.push_back(detail::nestedScissor(rect, _scissors));
   applyScissor();
 }
 

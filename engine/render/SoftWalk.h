@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/ClipLevels.h"
 #include "engine/render/SoftRaster.h"
 #include "engine/scene/RenderQueue.h"
 
@@ -34,10 +35,7 @@ class SoftWalk {
 
  private:
   enum class Pass : uint8_t { Colour, Mask, AlphaMask, Skip };
-  struct StencilLevel {
-    bool inverted = false;
-    bool active = false;  // false past the stencil's eight levels: clips nothing
-  };
+  using StencilLevel = detail::StencilLevel;
 
   SoftSurface& surface() const { return *(*_setup.surfaces)[_groups.size()]; }
   void command(const RenderCommand& c, const SoftPicture& picture);
@@ -53,7 +51,6 @@ class SoftWalk {
   void applyScissor();
   void beginGroup();
   void endGroup(uint8_t opacity);
-  int activeStencilLevels() const;
 
   Setup _setup;
   SoftState _state;
