@@ -161,6 +161,17 @@ eng::Node* readAhead(GameScene* host, int house, int frames) {
   return carrier;
 }
 
+// The switch itself: the host rebuilt for `house` and the frame in which the level enters and
+// builds its screen. The first one's time goes into `first`.
+void timedSwitch(GameScene* host, int house, double& first) {
+  const auto start = std::chrono::steady_clock::now();
+  GameScene::_houseIndex = house;
+  host->replaceLayer();
+  step(1);
+  const auto end = std::chrono::steady_clock::now();
+  if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
+}
+
 void switchIntoHouse(benchmark::State& state, Start how) {
   const int house = int(state.range(0));
   const HandOver* handOver = nullptr;
@@ -199,12 +210,7 @@ void switchIntoHouse(benchmark::State& state, Start how) {
       }
       state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
-    GameScene::_houseIndex = house;
-    host->replaceLayer();
-    step(1);  // the level builds its screen as it enters the stage
-    const auto end = std::chrono::steady_clock::now();
-    if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
+    timedSwitch(host, house, first);
     state.PauseTiming();
     for (const eng::RefPtr<eng::Node>& carrier : carriers) carrier->removeFromParent();
     step(1);
@@ -261,12 +267,7 @@ void BM_SwitchBackToMap(benchmark::State& state) {
     step(2);
     eng::RefPtr<eng::Node> carrier = readAhead(host, House::Map, host::BackToMapSeconds * 60);
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    GameScene::_houseIndex = House::Map;
-    host->replaceLayer();
-    step(1);
-    const auto end = std::chrono::steady_clock::now();
-    if (first < 0) first = std::chrono::duration<double, std::milli>(end - start).count();
+    timedSwitch(host, House::Map, first);
     state.PauseTiming();
     carrier->removeFromParent();
     step(1);
