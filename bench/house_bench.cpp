@@ -6,11 +6,12 @@
 // Run: ./build/bench/bench_houses --benchmark_min_time=0.5
 //
 // Last measured (RelWithDebInfo, a shared and heavily loaded build machine): mid-play frames
-// 0.6-8 us (120k-1.7M frames/s), 0 allocations per frame in every house; the switch with no
-// picture read ahead 9-55 ms ("Warm" is not much warmer: going back to the map lets the house's
+// 0.3-4 us (250k-3.5M frames/s), 0 allocations per frame in every house; the switch with no
+// picture read ahead 6-37 ms ("Warm" is not much warmer: going back to the map lets the house's
 // pictures go); after the loading picture's read-ahead, or the drive's and then the loading
-// picture's, 0.8-5 ms in every house; after a supermarket screen's hand-over 0.8-1.3 ms; the
-// headless program to its first frame about 34 ms.
+// picture's, 0.5-4.5 ms in every house; after a supermarket screen's hand-over 0.8-0.9 ms; back
+// to the map after the loading picture 3.7-3.9 ms; the headless program to its first frame
+// about 34 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
