@@ -11,7 +11,7 @@
 // pictures go); after the loading picture's read-ahead, or the drive's and then the loading
 // picture's, 0.5-4.5 ms in every house; after a supermarket screen's hand-over 0.8-0.9 ms; back
 // to the map after the loading picture 3.7-3.9 ms; the headless program to its first frame
-// about 34 ms.
+// about 18 ms.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
