@@ -1,5 +1,7 @@
 #include "engine/audio/DeferredAudio.h"
 
+#include <SDL.h>
+
 #include <utility>
 
 #include "engine/audio/RecordingAudio.h"
@@ -23,6 +25,8 @@ void DeferredAudio::frameShown() {
       HeldLogLines held;
       _opened = _open();
       _openingLog = held.take();
+      // SDL keeps per-thread data (its error text) for a thread it did not start until told.
+      SDL_TLSCleanup();
       _done.store(true, std::memory_order_release);
     });
 #endif
