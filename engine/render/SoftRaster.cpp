@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/PixelMath.h"
+
 namespace eng::detail {
 
 namespace {
@@ -29,8 +31,6 @@ int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
 
-inline unsigned mul255(unsigned a, unsigned b) { return (a * b + 127) / 255; }
-
 // To 1/256 of a texel, rounded to the nearest step.
 inline int64_t toFilterSteps(double texels) {
   const double clamped = std::clamp(texels, -FarCoordinate, FarCoordinate);
@@ -43,12 +43,16 @@ struct Texel {
 };
 
 // Premultiplied as the upload to the GPU premultiplies it.
-inline Texel fetch(const uint8_t* rgba, int width, int x, int y) {
-  const uint8_t* s = rgba + (size_t(y) * size_t(width) + size_t(x)) * 4;
+inline Texel fetchRow(const uint8_t* row, int x) {
+  const uint8_t* s = row + size_t(x) * 4;
   const unsigned a = s[3];
   if (a == 255) return {s[0], s[1], s[2], 255};
   if (a == 0) return {0, 0, 0, 0};
   return {mul255(s[0], a), mul255(s[1], a), mul255(s[2], a), a};
+}
+
+inline Texel fetch(const uint8_t* rgba, int width, int x, int y) {
+  return fetchRow(rgba + size_t(y) * size_t(width) * 4, x);
 }
 
 inline Texel lerp(const Texel& p, const Texel& q, unsigned w) {  // w of 256 towards q
@@ -128,14 +132,6 @@ Plane planeThrough(const double (&x)[3], const double (&y)[3], const double (&f)
 
 bool sameColour(const Vertex& a, const Vertex& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-inline Texel fetchRow(const uint8_t* row, int x) {
-  const uint8_t* s = row + size_t(x) * 4;
-  const unsigned a = s[3];
-  if (a == 255) return {s[0], s[1], s[2], 255};
-  if (a == 0) return {0, 0, 0, 0};
-  return {mul255(s[0], a), mul255(s[1], a), mul255(s[2], a), a};
 }
 
 // The common row: a picture's texels on a row of constant texture height (an upright quad), in

@@ -10,6 +10,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/base/Log.h"
+#include "engine/render/PixelMath.h"
 #include "engine/render/SoftWalk.h"
 
 namespace eng {
@@ -25,7 +26,7 @@ int bandLimit() {
   return int(std::clamp(cores, 1u, 4u));
 }
 
-uint8_t premultiplied(uint8_t c, uint8_t a) { return uint8_t((unsigned(c) * a + 127) / 255); }
+using detail::premultiplied;
 
 uint8_t straightened(uint8_t c, uint8_t a) {
   if (a == 0) return 0;

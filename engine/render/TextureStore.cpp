@@ -7,6 +7,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/render/Framebuffer.h"
+#include "engine/render/PixelMath.h"
 
 namespace eng::detail {
 
@@ -30,8 +31,6 @@ GLuint newTexture() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   return name;
 }
-
-uint8_t premultiplied(uint8_t c, uint8_t a) { return uint8_t((unsigned(c) * a + 127) / 255); }
 
 int roundUp(int value, int step) { return (value + step - 1) / step * step; }
 
