@@ -220,8 +220,14 @@ struct ActionManager::Impl {
         return static_cast<RepeatForeverOf<RotateBy>*>(action)->advanceFinal(time);
       case StepKind::RepeatMoveBy:
         return static_cast<RepeatForeverOf<MoveBy>*>(action)->advanceFinal(time);
+      case StepKind::RepeatRotateTo:
+        return static_cast<RepeatForeverOf<RotateTo>*>(action)->advanceFinal(time);
+      case StepKind::RepeatMoveTo:
+        return static_cast<RepeatForeverOf<MoveTo>*>(action)->advanceFinal(time);
       case StepKind::RotateBy:
         return static_cast<RotateBy*>(action)->advanceFinal(time);
+      case StepKind::RotateTo:
+        return static_cast<RotateTo*>(action)->advanceFinal(time);
       case StepKind::MoveBy:
         return static_cast<MoveBy*>(action)->advanceFinal(time);
       case StepKind::MoveTo:
@@ -287,7 +293,7 @@ struct ActionManager::Impl {
       const Running& e = entries[i];
       if (!e.runs()) continue;
       Action* action = e.action;
-      const double time = e.start < now ? frameTime : 0;  // FrameClock::timeSince
+      const double time = FrameClock::timeSince(e.start, now, frameTime);
       bool stepped;
       const bool done = advanceInline(action, time, stepped);
       if (!stepped) {

@@ -23,7 +23,11 @@ class FrameClock {
   // The frame that work started now belongs to.
   Frame startFrame() const;
   // Time a step in the running frame adds to work started in `start`.
-  double timeSince(Frame start, double dt) const { return start < _frame ? dt : 0; }
+  double timeSince(Frame start, double dt) const { return timeSince(start, _frame, dt); }
+  // The same with the running frame read once for many steps.
+  static double timeSince(Frame start, Frame running, double dt) {
+    return start < running ? dt : 0;
+  }
 
  private:
   Frame _frame = 0;

@@ -312,7 +312,10 @@ void SdlHost::loop(Application& app) {
     _lastFrame = start;
     director->mainLoop(static_cast<float>(dt));
     SDL_GL_SwapWindow(_window->window);
-    if (_audio) _audio->frameShown();
+    if (_audio) {
+      _audio->frameShown();
+      if (_audio->isOpen()) _audio = nullptr;  // nothing more to do for it each frame
+    }
     double now = double(SDL_GetPerformanceCounter()) / double(frequency);
     double wait = _pacer.frameDone(now, app.getAnimationInterval());
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

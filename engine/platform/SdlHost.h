@@ -94,7 +94,7 @@ class SdlHost {
   // are laid out for it) and scaled into every later view.
   Size _gameSize;
   bool _running = false;
-  DeferredAudio* _audio = nullptr;  // the installed sound engine while its device opens
+  DeferredAudio* _audio = nullptr;  // the installed sound engine until its device is open
   float _pixelsPerPoint = 1.0f;
   bool _mouseDown = false;
   Vec2 _mousePoint;
